@@ -1,0 +1,3 @@
+#include "zeglobal.h"
+
+float g_windowRatio = 1.0f;

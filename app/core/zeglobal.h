@@ -1,0 +1,19 @@
+#ifndef ZEGLOBAL_H
+#define ZEGLOBAL_H
+
+// The UI scale against the 1920 x 1080 design; written once by MainWindow.
+extern float g_windowRatio;
+
+// A design length in pixels: the float product, then +0.5 in double, truncated.
+inline int ZeScaled(float n)
+{
+    return int(double(n * g_windowRatio) + 0.5);
+}
+
+// The same length unrounded, for blur radii, edges and style-sheet numbers.
+inline double ZeScaledReal(float n)
+{
+    return double(n * g_windowRatio) + 0.5;
+}
+
+#endif
