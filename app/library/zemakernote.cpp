@@ -1,0 +1,195 @@
+#include "zemakernote.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QtEndian>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace ZeMakerNote {
+
+const QByteArray& guidMakerNote()
+{
+    static const QByteArray g = QByteArray::fromHex("0d78f9549a0ac04988881fe8e570874a");
+    return g;
+}
+
+const QByteArray& guiddllV5()
+{
+    static const QByteArray g = QByteArray::fromHex("e102a12ecf6bae4f90a77208805eade6");
+    return g;
+}
+
+QByteArray buildValue(const QByteArray& kindSig, const QByteArray& body)
+{
+    QByteArray sized(4, '\0');
+    qToLittleEndian<qint32>(qint32(HeaderSize + body.size()), sized.data());
+    sized += body;
+    QByteArray value = guidMakerNote();
+    value += kindSig.left(SignatureSize).leftJustified(SignatureSize, '\0');
+    value += QCryptographicHash::hash(sized, QCryptographicHash::Md5);
+    value += sized;
+    return value;
+}
+
+QByteArray payloadOf(const QByteArray& value)
+{
+    if (value.size() < ValueHeaderSize || !value.startsWith(guidMakerNote()))
+        return QByteArray();
+    return value.mid(SignatureSize);
+}
+
+bool digestMatches(const QByteArray& value)
+{
+    if (value.size() < ValueHeaderSize)
+        return false;
+    const QByteArray sized = value.mid(48);
+    const qint32 total = qFromLittleEndian<qint32>(value.constData() + 48);
+    return total == value.size() - SignatureSize
+        && QCryptographicHash::hash(sized, QCryptographicHash::Md5) == value.mid(32, 16);
+}
+
+ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value)
+{
+    value->clear();
+    try {
+        auto image = Exiv2::ImageFactory::open(
+            reinterpret_cast<const Exiv2::byte*>(fileBytes.constData()), long(fileBytes.size()));
+        if (!image.get())
+            return NoMakerNote;
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+        if (it == exif.end())
+            return NoMakerNote;
+        const long n = it->count();
+        if (n <= 0)
+            return NoMakerNote;
+        std::vector<Exiv2::byte> buf(static_cast<size_t>(n));
+        it->copy(buf.data(), Exiv2::littleEndian);
+        *value = QByteArray(reinterpret_cast<const char*>(buf.data()), int(n));
+        return ReadOk;
+    } catch (Exiv2::AnyError& e) {
+        qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
+        return Exiv2Failed;
+    }
+}
+
+} // namespace ZeMakerNote
+
+namespace ZeScopeDiagram {
+
+namespace {
+void putInt(QByteArray& out, qint32 v)
+{
+    char b[4];
+    qToLittleEndian<qint32>(v, b);
+    out.append(b, 4);
+}
+
+void putFloat(QByteArray& out, float v)
+{
+    quint32 bits;
+    std::memcpy(&bits, &v, 4);
+    char b[4];
+    qToLittleEndian<quint32>(bits, b);
+    out.append(b, 4);
+}
+
+qint32 getInt(const char* p) { return qFromLittleEndian<qint32>(p); }
+
+float getFloat(const char* p)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(p);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+} // namespace
+
+QByteArray encodeBody(const ZeDiagram& diagram)
+{
+    QByteArray out;
+    putInt(out, diagram.kind);
+    putInt(out, diagram.parts.size());
+    for (const ZeDiagramPart& part : diagram.parts) {
+        putInt(out, part.id);
+        putInt(out, part.points.size());
+        putFloat(out, float(part.anchor.x()));
+        putFloat(out, float(part.anchor.y()));
+        for (const tagSPOINT& pt : part.points) {
+            putFloat(out, pt.x);
+            putFloat(out, pt.y);
+            putInt(out, pt.flag);
+        }
+    }
+    return out;
+}
+
+bool decodePayload(const QByteArray& payload, ZeDiagram* diagram)
+{
+    using namespace ZeMakerNote;
+    diagram->kind = -1;
+    diagram->parts.clear();
+    const qint64 size = payload.size();
+    if (size < HeaderSize + DiagramHeaderSize)
+        return false;
+    const char* data = payload.constData();
+    diagram->kind = getInt(data + HeaderSize);
+    const qint32 count = getInt(data + HeaderSize + 4);
+    qint64 pos = HeaderSize + DiagramHeaderSize;
+    for (qint32 i = 0; i < count; ++i) {
+        if (pos + RecordHeaderSize > size)
+            break;
+        const qint32 id = getInt(data + pos);
+        const qint32 m = getInt(data + pos + 4);
+        // 64-bit sizes: a huge count cannot wrap the bounds check.
+        const qint64 points = m > 0 ? qint64(m) : 0;
+        const qint64 end = pos + RecordHeaderSize + points * PointSize;
+        if (end > size)
+            break;
+        ZeDiagramPart part;
+        part.id = id;
+        part.anchor = QPointF(getFloat(data + pos + 8), getFloat(data + pos + 12));
+        const char* p = data + pos + RecordHeaderSize;
+        part.points.reserve(int(points));
+        for (qint64 k = 0; k < points; ++k, p += PointSize)
+            part.points.append(tagSPOINT{getFloat(p), getFloat(p + 4), getInt(p + 8)});
+        diagram->parts.append(part);
+        pos = end;
+    }
+    return true;
+}
+
+QPainterPath buildOutline(const QList<tagSPOINT>& points)
+{
+    QPainterPath path;
+    bool start = true;
+    QPointF c1, c2;
+    auto unset = [](const QPointF& c) { return c.x() == 0 && c.y() == 0; };
+    for (const tagSPOINT& sp : points) {
+        const QPointF pt(double(sp.x), double(sp.y));
+        if (start) {
+            path.moveTo(pt);
+            start = false;
+        } else if (pt.x() < 0) {
+            start = true;
+        } else if (sp.flag != 0) {
+            if (unset(c1))
+                c1 = pt;
+            else if (unset(c2))
+                c2 = pt;
+        } else if (!unset(c1) && !unset(c2)) {
+            path.cubicTo(c1, c2, pt);
+            c1 = c2 = QPointF();
+        } else {
+            path.lineTo(pt);
+        }
+    }
+    return path;
+}
+
+} // namespace ZeScopeDiagram

@@ -1,0 +1,128 @@
+#include "zepngexif.h"
+
+#include <QtEndian>
+
+namespace ZePngExif {
+
+namespace {
+void put16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian<quint16>(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian<quint32>(v, b);
+    out.append(b, 4);
+}
+
+void putBE32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToBigEndian<quint32>(v, b);
+    out.append(b, 4);
+}
+
+QByteArray chunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray out;
+    putBE32(out, quint32(data.size()));
+    out += type;
+    out += data;
+    putBE32(out, crc32(type + data));
+    return out;
+}
+
+int profileTextSize(int blobSize)
+{
+    // "\nexif\n" + 8 digits + one "\n" + 72 hex digits per 36 bytes + "\n".
+    const int lines = (blobSize + 35) / 36;
+    return 6 + 8 + lines + 2 * blobSize + 1;
+}
+} // namespace
+
+QByteArray exifBlob(const QByteArray& makerNote)
+{
+    QByteArray t("II", 2);
+    put16(t, 42);
+    put32(t, 8);
+    // IFD0: the pointer to the Exif directory only.
+    put16(t, 1);
+    put16(t, 0x8769);
+    put16(t, 4);
+    put32(t, 1);
+    put32(t, 26);
+    put32(t, 0);
+    // Exif directory: the MakerNote only, stored after the directory.
+    put16(t, 1);
+    put16(t, 0x927c);
+    put16(t, 7);
+    put32(t, quint32(makerNote.size()));
+    put32(t, 44);
+    put32(t, 0);
+    t += makerNote;
+    return QByteArray("Exif\0\0", 6) + t;
+}
+
+QByteArray rawProfileText(const QByteArray& blob)
+{
+    QByteArray text("\nexif\n");
+    text += QByteArray::number(blob.size()).rightJustified(8, ' ');
+    const QByteArray hex = blob.toHex(); // lower case, as Exiv2 requires
+    for (int i = 0; i < hex.size(); i += 72) {
+        text += '\n';
+        text += hex.mid(i, 72);
+    }
+    text += '\n';
+    return text;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    static quint32 table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        ready = true;
+    }
+    quint32 c = 0xffffffffu;
+    for (char ch : data)
+        c = table[(c ^ quint8(ch)) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+QByteArray insertExif(const QByteArray& png, const QByteArray& makerNote)
+{
+    static const QByteArray sig("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(sig) || png.size() < 8 + 25 || png.mid(12, 4) != "IHDR")
+        return QByteArray();
+    const quint32 ihdrLen = qFromBigEndian<quint32>(png.constData() + 8);
+    const int afterIhdr = 8 + 12 + int(ihdrLen);
+    if (afterIhdr > png.size())
+        return QByteArray();
+    // qCompress puts a 4-byte length before the zlib stream.
+    const QByteArray text = rawProfileText(exifBlob(makerNote));
+    QByteArray data("Raw profile type exif");
+    data += '\0';
+    data += '\0';
+    data += qCompress(text, 9).mid(4);
+    return png.left(afterIhdr) + chunk("zTXt", data) + png.mid(afterIhdr);
+}
+
+int maxMakerNoteSize()
+{
+    int n = MaxProfileText;
+    while (n > 0 && profileTextSize(50 + n) > MaxProfileText)
+        --n;
+    return n;
+}
+
+} // namespace ZePngExif
