@@ -222,6 +222,7 @@ QBrush brushOf(const QJsonValue& v, const QTransform& t)
 
 struct Scene
 {
+    QJsonObject defs;
     QSize size;
     int kind = -1;
     QImage image;
@@ -260,6 +261,12 @@ void paintItem(Scene& sc, const QJsonObject& o, const QTransform& parent, const 
         p.setOpacity(o["alpha"].toDouble());
     if (o.contains("group")) {
         paintItems(sc, o["group"].toArray(), t, where);
+    } else if (o.contains("use")) {
+        const QString name = o["use"].toString();
+        if (!sc.defs.contains(name))
+            fail(where + ": no definition " + name);
+        else
+            paintItems(sc, sc.defs[name].toArray(), t, where + "/" + name);
     } else if (o.contains("part") || o.contains("outline")) {
         const bool isPart = o.contains("part");
         const QString w = isPart ? QString("part %1 (%2)").arg(o["part"].toInt()).arg(o["name"].toString())
@@ -283,18 +290,11 @@ void paintItem(Scene& sc, const QJsonObject& o, const QTransform& parent, const 
                 fail(w + ": needs an anchor and a probe point");
         }
     } else if (o.contains("line")) {
-        QPainterPath path;
-        const QJsonArray a = o["line"].toArray();
-        for (int i = 0; i < a.size(); ++i) {
-            const QPointF q = t.map(pointOf(a[i]));
-            if (i == 0)
-                path.moveTo(q);
-            else
-                path.lineTo(q);
-        }
+        // An open stroke; control points bend it like an outline.
+        const QList<tagSPOINT> pts = outlineOf(QJsonArray{o["line"]}, t, where, sc.size, false);
         p.setPen(penOf(o, sc, t));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.drawPath(ZeScopeDiagram::buildOutline(pts));
     } else if (o.contains("text")) {
         const double scale = std::sqrt(std::abs(t.determinant()));
         QFont font(o["font"].toString("Roboto"));
@@ -421,7 +421,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s SCENE.json OUT [--thumb THUMB W H] | --dump FILE\n", argv[0]);
         return 2;
     }
-    QFile src(args[1]);
+    // "file.json#name" picks one of the file's scenes.
+    QString srcPath = args[1];
+    QString sceneName;
+    if (srcPath.contains('#')) {
+        sceneName = srcPath.section('#', 1);
+        srcPath = srcPath.section('#', 0, 0);
+    }
+    QFile src(srcPath);
     if (!src.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "%s: cannot open\n", qPrintable(args[1]));
         return 1;
@@ -433,8 +440,16 @@ int main(int argc, char** argv)
                      qPrintable(err.errorString()), err.offset);
         return 1;
     }
-    const QJsonObject root = doc.object();
+    QJsonObject root = doc.object();
     Scene sc;
+    sc.defs = root["defs"].toObject();
+    if (!sceneName.isEmpty()) {
+        if (!root["scenes"].toObject().contains(sceneName)) {
+            std::fprintf(stderr, "%s: no scene %s\n", qPrintable(args[1]), qPrintable(sceneName));
+            return 1;
+        }
+        root = root["scenes"].toObject()[sceneName].toObject();
+    }
     sc.size = QSize(root["size"].toArray()[0].toInt(), root["size"].toArray()[1].toInt());
     sc.kind = root.contains("kind") ? root["kind"].toInt() : -1;
     if (sc.size.isEmpty()) {
@@ -444,7 +459,7 @@ int main(int argc, char** argv)
     const QString out = args[2];
     const bool jpeg = out.endsWith(".jpg", Qt::CaseInsensitive);
     sc.image = QImage(sc.size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    sc.image.fill(Qt::white);
+    sc.image.fill(jpeg ? Qt::white : Qt::transparent);
     {
         QPainter p(&sc.image);
         p.setRenderHint(QPainter::Antialiasing);
