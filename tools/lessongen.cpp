@@ -501,6 +501,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot write\n", qPrintable(out));
         return 1;
     }
+    if (root.contains("kind")) {
+        // The probe points in picture pixels, for the tests that hover them.
+        QJsonObject probes;
+        for (auto it = sc.probes.cbegin(); it != sc.probes.cend(); ++it)
+            probes.insert(QString::number(it.key()), QJsonArray{it.value().x(), it.value().y()});
+        const QFileInfo fi(out);
+        QFile pf(fi.path() + "/" + fi.completeBaseName() + ".probes.json");
+        if (!pf.open(QIODevice::WriteOnly) || pf.write(QJsonDocument(probes).toJson()) <= 0) {
+            std::fprintf(stderr, "%s: cannot write\n", qPrintable(pf.fileName()));
+            return 1;
+        }
+    }
     if (args.size() == 7) {
         const QImage thumb = sc.image.scaled(args[5].toInt(), args[6].toInt(), Qt::IgnoreAspectRatio,
                                              Qt::SmoothTransformation);

@@ -6,7 +6,7 @@ set(_ldir ${CMAKE_CURRENT_SOURCE_DIR}/lessons)
 set(_lout ${ZE_RES_DIR}/lessons)
 
 function(_ze_lesson scene out alias)
-  cmake_parse_arguments(L "" "THUMB;THUMB_ALIAS;W;H" "" ${ARGN})
+  cmake_parse_arguments(L "" "THUMB;W;H" "BYPRODUCTS" ${ARGN})
   string(REGEX REPLACE "#.*$" "" src "${scene}")
   set(outs ${_lout}/${out})
   set(extra "")
@@ -15,6 +15,7 @@ function(_ze_lesson scene out alias)
     set(extra --thumb ${_lout}/${L_THUMB} ${L_W} ${L_H})
   endif()
   add_custom_command(OUTPUT ${outs}
+    BYPRODUCTS ${L_BYPRODUCTS}
     COMMAND ${ZE_TOOL_ENV} $<TARGET_FILE:ze_lessongen> ${_ldir}/${scene} ${_lout}/${out} ${extra}
     DEPENDS ze_lessongen ${_ldir}/${src} VERBATIM)
   ze_add_resource("images/microscope/${alias}" ${_lout}/${out})
@@ -23,10 +24,11 @@ function(_ze_lesson scene out alias)
   endif()
 endfunction()
 
+# The diagrams also leave their probe points (picture pixels) for the tests.
 _ze_lesson(compound.json compound.png "Compound Microscope.png"
-  THUMB compound_thumb.png W 480 H 608)
+  THUMB compound_thumb.png W 480 H 608 BYPRODUCTS ${_lout}/compound.probes.json)
 _ze_lesson(stereo.json stereo.png "Stereo Microscope.png"
-  THUMB stereo_thumb.png W 480 H 480)
+  THUMB stereo_thumb.png W 480 H 480 BYPRODUCTS ${_lout}/stereo.probes.json)
 _ze_lesson("camera.json#picture" camera.png "Digital Camera.png"
   THUMB camera_thumb.png W 794 H 480)
 foreach(step 1a 1b 2a 2b 3a 3b 4a 4b)

@@ -1,0 +1,259 @@
+#include "zescopepresentwidget.h"
+#include "zefont.h"
+#include "zeglobal.h"
+#include "zemaploader.h"
+#include "zepopoverwidget.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QColor kTeal("#2bbda9");
+
+struct PartKeys
+{
+    const char* title;
+    const char* compound;
+    const char* stereo;
+};
+
+// Title and description keys of parts 0 to 11 by diagram kind.
+const PartKeys kPartKeys[] = {
+    {"id_ep", "id_inf_cm_ep", "id_inf_sm_ep"},
+    {"id_ot", "id_inf_ot", "id_inf_ot"},
+    {"id_tt", "id_inf_tt", "id_inf_tt"},
+    {"id_fk", "id_inf_cm_fk", "id_inf_sm_fk"},
+    {"id_sh", "id_inf_sh", "id_inf_sh"},
+    {"id_ol", "id_inf_ol", "id_inf_ol"},
+    {"id_aw", "id_inf_aw", "id_inf_aw"},
+    {"id_sc", "id_inf_cm_sc", "id_inf_sm_sc"},
+    {"id_sg", "id_inf_sg", "id_inf_sg"},
+    {"id_il", "id_inf_cm_il", "id_inf_sm_il"},
+    {"id_am", "id_inf_cm_am", "id_inf_sm_am"},
+    {"id_bs", "id_inf_cm_bs", "id_inf_sm_bs"},
+};
+
+int rounded(double v) { return int(v + 0.5); }
+} // namespace
+
+ZeScopeInfoWidget::ZeScopeInfoWidget(QWidget* parent)
+    : ZeBaseWidget(false, -1, kTeal, QColor(), parent)
+{
+    setFixedSize(ZeScaled(640), ZeScaled(480));
+    m_titleLabel = new QLabel(m_mainWidget);
+    m_titleLabel->setFixedHeight(ZeScaled(45));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setStyleSheet(QString("color:%1").arg("#2bbda9"));
+    m_titleLabel->setFont(ZeFont::instance().getFont(FONT_ROBOTO_BLACK, FONT_LEVAL_36));
+    m_contentLabel = new QLabel(m_mainWidget);
+    m_contentLabel->setWordWrap(true);
+    m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_contentLabel->setFont(ZeFont::instance().getFont(FONT_ROBOTO_REGULAR, FONT_LEVAL_18, 2));
+    auto* layout = new QVBoxLayout(m_mainWidget);
+    layout->setSpacing(ZeScaled(30));
+    layout->setContentsMargins(ZeScaled(30), ZeScaled(30), ZeScaled(30), ZeScaled(30));
+    layout->addWidget(m_titleLabel);
+    layout->addWidget(m_contentLabel, 1);
+}
+
+void ZeScopeInfoWidget::setTitle(const QString& title) { m_titleLabel->setText(title); }
+void ZeScopeInfoWidget::setContent(const QString& content) { m_contentLabel->setText(content); }
+QString ZeScopeInfoWidget::title() const { return m_titleLabel->text(); }
+QString ZeScopeInfoWidget::content() const { return m_contentLabel->text(); }
+
+ZeScopeGraphWidget::ZeScopeGraphWidget(QWidget* parent) : QWidget(parent)
+{
+    qRegisterMetaType<eScopePart>("eScopePart");
+    setMouseTracking(true);
+}
+
+void ZeScopeGraphWidget::addPath(eScopePart part, const QList<tagSPOINT>& points)
+{
+    if (points.isEmpty())
+        return;
+    m_paths.insert(part, ZeScopeDiagram::buildOutline(points));
+}
+
+void ZeScopeGraphWidget::setMapping(double scale, const QPointF& offset)
+{
+    m_scale = scale;
+    m_offset = offset;
+    update();
+}
+
+eScopePart ZeScopeGraphWidget::partAt(const QPointF& picturePoint) const
+{
+    for (auto it = m_paths.cbegin(); it != m_paths.cend(); ++it) {
+        if (it.value().contains(picturePoint))
+            return it.key();
+    }
+    return SCOPE_WHOLE;
+}
+
+void ZeScopeGraphWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->pos();
+    const QPointF picture((pos.x() - m_offset.x()) / m_scale, (pos.y() - m_offset.y()) / m_scale);
+    const eScopePart hit = partAt(picture);
+    if (hit != m_selected) {
+        m_selected = hit;
+        emit scopePartSelected(hit);
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void ZeScopeGraphWidget::paintEvent(QPaintEvent*)
+{
+    if (m_selected == SCOPE_WHOLE || !m_paths.contains(m_selected))
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(m_offset);
+    p.scale(m_scale, m_scale);
+    QColor fill = kTeal;
+    fill.setAlphaF(0.6);
+    QPen pen(kTeal, ZeScaled(2));
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.setBrush(fill);
+    p.drawPath(m_paths.value(m_selected));
+}
+
+ZeScopeImageView::ZeScopeImageView(QWidget* parent) : ZeImageView(true, parent)
+{
+    m_graph = new ZeScopeGraphWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_graph);
+}
+
+void ZeScopeImageView::setInitSize()
+{
+    ZeImageView::setInitSize();
+    m_graph->setMapping(m_scale, m_offset);
+}
+
+ZeScopePresentWidget::ZeScopePresentWidget(const QString& name, QWidget* parent)
+    : QWidget(parent), m_name(name)
+{
+    m_infoWidget = new ZeScopeInfoWidget(this);
+    m_imageView = new ZeScopeImageView(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(ZeScaled(240), ZeScaled(90), ZeScaled(180), ZeScaled(90));
+    layout->addWidget(m_infoWidget, 1);
+    layout->addWidget(m_imageView, 1);
+    connect(m_imageView->graphWidget(), &ZeScopeGraphWidget::scopePartSelected, this,
+            &ZeScopePresentWidget::onScopePartSelected);
+}
+
+void ZeScopePresentWidget::loadImage(const QString& path)
+{
+    m_imageView->setImage(path);
+    extract(path);
+    onScopePartSelected(SCOPE_WHOLE);
+}
+
+void ZeScopePresentWidget::extract(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QByteArray value;
+    if (ZeMakerNote::readValue(bytes, &value) != ZeMakerNote::ReadOk)
+        return;
+    // The kind and the part count must be there before either is read.
+    ZeDiagram diagram;
+    if (!ZeScopeDiagram::decodePayload(ZeMakerNote::payloadOf(value), &diagram))
+        return;
+    m_kind = diagram.kind;
+    initObject(SCOPE_WHOLE, QPointF());
+    for (const ZeDiagramPart& part : diagram.parts) {
+        // A part without a name would give a nameless bubble at the origin.
+        if (part.id < SCOPE_EYEPIECE || part.id > SCOPE_BASE)
+            continue;
+        const auto id = eScopePart(part.id);
+        m_imageView->graphWidget()->addPath(id, part.points);
+        initObject(id, part.anchor);
+    }
+}
+
+void ZeScopePresentWidget::initObject(const eScopePart& part, const QPointF& anchor)
+{
+    if (part < SCOPE_WHOLE || part > SCOPE_BASE)
+        return;
+    const ZeMapLoader& strings = ZeMapLoader::instance();
+    tagScopeObject obj;
+    obj.part = part;
+    obj.anchor = anchor;
+    if (part == SCOPE_WHOLE) {
+        obj.title = m_name;
+        obj.content = m_kind == 0 ? strings.value("id_inf_cm")
+                    : m_kind == 1 ? strings.value("id_inf_sm") : QString();
+    } else {
+        const PartKeys& keys = kPartKeys[part];
+        obj.title = strings.value(keys.title);
+        obj.content = m_kind == 0 ? strings.value(keys.compound)
+                    : m_kind == 1 ? strings.value(keys.stereo) : QString();
+    }
+    m_objects.insert(part, obj);
+}
+
+void ZeScopePresentWidget::onScopePartSelected(eScopePart type)
+{
+    if (m_bubble)
+        m_bubble->close();
+    const tagScopeObject obj = m_objects.value(type);
+    m_infoWidget->setTitle(obj.title);
+    m_infoWidget->setContent(obj.content);
+    if (type == SCOPE_WHOLE)
+        return;
+
+    auto* label = new QLabel(obj.title);
+    label->setStyleSheet("color:white;padding:0");
+    label->setFont(ZeFont::instance().getFont(FONT_ROBOTO_BOLD, FONT_LEVAL_16));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+
+    auto* bubble = new ZePopoverWidget(false, m_imageView);
+    bubble->m_borderColor = kTeal;
+    bubble->m_bgColor = kTeal;
+    bubble->m_arrowWidth = 0;
+    bubble->m_arrowHeight = 0;
+
+    const double s = m_imageView->viewScale();
+    const QPointF o = m_imageView->viewOffset();
+    const QPoint tip(int(std::lround(obj.anchor.x() * s + o.x())),
+                     int(std::lround(obj.anchor.y() * s + o.y())));
+    const int viewWidth = m_imageView->width();
+    bubble->m_arrowPos = tip.x() < viewWidth / 2 ? 8 : 2;
+
+    const double r = double(g_windowRatio);
+    const int w = rounded(150 * r);
+    const int h = rounded(54 * r);
+    const int m = rounded(6 * r);
+    const double L = 60 * r + 0.5;
+    int leader = rounded(60 * r);
+    if (tip.x() - w - L < m)
+        leader = tip.x() - w - m;
+    else if (tip.x() + w + L > viewWidth - m)
+        leader = viewWidth - tip.x() - w - m;
+    // Near the picture's edge the room can run out: no leader, never a negative one.
+    bubble->m_arrowSpace = std::max(0, leader);
+
+    bubble->setContentSize(QSize(w, h));
+    bubble->setPopoverPos(tip);
+    bubble->setWidget(label);
+    bubble->show();
+    bubble->popover(true);
+    m_bubble = bubble;
+}
