@@ -210,8 +210,10 @@ void ZeScopePresentWidget::initObject(const eScopePart& part, const QPointF& anc
 
 void ZeScopePresentWidget::onScopePartSelected(eScopePart type)
 {
-    if (m_bubble)
+    if (m_bubble) {
         m_bubble->close();
+        m_bubble = nullptr;
+    }
     const tagScopeObject obj = m_objects.value(type);
     m_infoWidget->setTitle(obj.title);
     m_infoWidget->setContent(obj.content);
