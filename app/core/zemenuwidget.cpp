@@ -95,7 +95,9 @@ void ZeMenuItem::resizeEvent(QResizeEvent* event)
     const int m = int(ZeScaledReal(20) * m_card->scale());
     layout()->setContentsMargins(m, m, m, m);
     m_iconLabel->setFixedHeight(m_iconLabel->width());
-    m_textLabel->setStyleSheet(
-        QString("color:%1").arg(m_card->isHovered() ? "#2bbda9" : "#2f99bd"));
+    // Every animation step resizes the item; repolish only on a real change.
+    const QString style = QString("color:%1").arg(m_card->isHovered() ? "#2bbda9" : "#2f99bd");
+    if (m_textLabel->styleSheet() != style)
+        m_textLabel->setStyleSheet(style);
     QWidget::resizeEvent(event);
 }
