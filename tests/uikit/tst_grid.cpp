@@ -2,6 +2,7 @@
 #include "zegridwidget.h"
 #include "zetable.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -394,6 +395,40 @@ private slots:
         QCOMPARE(hiddenMoves.count(), 2);
         QCOMPARE(table.rowAt(0), 1);
         QCOMPARE(table.rowAt(199), 3);
+    }
+
+    void tableOverlayFollowsThePointer_data()
+    {
+        QTest::addColumn<int>("widgets");
+        QTest::addColumn<bool>("shownWhileHovered");
+        QTest::newRow("content fits") << 4 << false;
+        QTest::newRow("content too tall") << 10 << true;
+    }
+
+    void tableOverlayFollowsThePointer()
+    {
+        QFETCH(int, widgets);
+        QFETCH(bool, shownWhileHovered);
+        const QPoint outside(700, 560);
+        QCursor::setPos(outside);
+        QCoreApplication::processEvents();
+        ZeTable table(2);
+        for (int i = 0; i < widgets; ++i) {
+            QWidget* w = new QWidget;
+            w->setFixedSize(50, 80);
+            table.addWidget(w);
+        }
+        table.setGeometry(100, 100, 300, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(table.overlayScrollBar()->isHidden());
+        QCursor::setPos(QPoint(250, 200));
+        QCoreApplication::processEvents();
+        QVERIFY(table.underMouse());
+        QCOMPARE(table.overlayScrollBar()->isVisible(), shownWhileHovered);
+        QCursor::setPos(outside);
+        QCoreApplication::processEvents();
+        QVERIFY(table.overlayScrollBar()->isHidden());
     }
 };
 
