@@ -19,6 +19,8 @@ ZeGridWidget::ZeGridWidget(int rows, int columns, QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
+    // A page of cards, not an item view: no focus frame around the current cell.
+    setFocusPolicy(Qt::NoFocus);
 
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {

@@ -17,6 +17,9 @@ ZeTable::ZeTable(const int& columns, QWidget* parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Pixels, not rows: the overlay bar's page step adds the bar's height to the
+    // range, and rows of pictures scroll smoothly.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_scrollBar = zeCreateOverlayScrollBar(this, 0);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ZeTable::onScrollRangeChanged);

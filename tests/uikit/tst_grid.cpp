@@ -2,6 +2,7 @@
 #include "zegridwidget.h"
 #include "zetable.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -232,6 +233,28 @@ private slots:
         QCOMPARE(cells(grid), QString("n - - - - - - -"));
     }
 
+    void drawsOnlyItsWidgets()
+    {
+        QWidget host;
+        host.setStyleSheet("background-color:white");
+        ZeGridWidget* grid = new ZeGridWidget(2, 2, &host);
+        grid->m_hSpace = grid->m_vSpace = 20;
+        grid->resize(200, 200);
+        for (int i = 0; i < 3; ++i) {
+            QWidget* w = new QWidget;
+            w->setStyleSheet("background-color:#2f99bd");
+            grid->addWidget(w);
+        }
+        host.resize(200, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage image = host.grab().toImage();
+        // No grid lines, selection or focus frame in the cell margins.
+        for (const QPoint& p : {QPoint(1, 1), QPoint(99, 50), QPoint(50, 99), QPoint(150, 150)})
+            QCOMPARE(image.pixelColor(p), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(50, 50), QColor("#2f99bd"));
+    }
+
     void cellsShareTheSizeLessTheirMargins()
     {
         ZeGridWidget grid(2, 4);
@@ -352,8 +375,8 @@ private slots:
         QScrollBar* hidden = table.verticalScrollBar();
         QScrollBar* overlay = table.overlayScrollBar();
         QVERIFY(!hidden->isVisible());
-        // Five rows of 100 in 200 pixels: the table scrolls by rows, 3 steps.
-        QVERIFY(hidden->maximum() > 0);
+        // Five rows of 100 in 200 pixels, scrolled by the pixel.
+        QCOMPARE(hidden->maximum(), 300);
         QCOMPARE(overlay->minimum(), hidden->minimum());
         QCOMPARE(overlay->maximum(), hidden->maximum());
         QCOMPARE(overlay->height(), 200);
@@ -363,14 +386,49 @@ private slots:
         QCOMPARE(overlay->geometry().right(), table.width() - 1);
 
         QSignalSpy hiddenMoves(hidden, &QScrollBar::valueChanged);
-        hidden->setValue(1);
+        hidden->setValue(30);
         QVERIFY(overlay->isVisible());
-        QCOMPARE(overlay->value(), 1);
+        QCOMPARE(overlay->value(), 30);
         QCOMPARE(hiddenMoves.count(), 1);
-        overlay->setValue(2);
-        QCOMPARE(hidden->value(), 2);
+        overlay->setValue(150);
+        QCOMPARE(hidden->value(), 150);
         QCOMPARE(hiddenMoves.count(), 2);
-        QCOMPARE(table.rowAt(0), 2);
+        QCOMPARE(table.rowAt(0), 1);
+        QCOMPARE(table.rowAt(199), 3);
+    }
+
+    void tableOverlayFollowsThePointer_data()
+    {
+        QTest::addColumn<int>("widgets");
+        QTest::addColumn<bool>("shownWhileHovered");
+        QTest::newRow("content fits") << 4 << false;
+        QTest::newRow("content too tall") << 10 << true;
+    }
+
+    void tableOverlayFollowsThePointer()
+    {
+        QFETCH(int, widgets);
+        QFETCH(bool, shownWhileHovered);
+        const QPoint outside(700, 560);
+        QCursor::setPos(outside);
+        QCoreApplication::processEvents();
+        ZeTable table(2);
+        for (int i = 0; i < widgets; ++i) {
+            QWidget* w = new QWidget;
+            w->setFixedSize(50, 80);
+            table.addWidget(w);
+        }
+        table.setGeometry(100, 100, 300, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(table.overlayScrollBar()->isHidden());
+        QCursor::setPos(QPoint(250, 200));
+        QCoreApplication::processEvents();
+        QVERIFY(table.underMouse());
+        QCOMPARE(table.overlayScrollBar()->isVisible(), shownWhileHovered);
+        QCursor::setPos(outside);
+        QCoreApplication::processEvents();
+        QVERIFY(table.overlayScrollBar()->isHidden());
     }
 };
 
