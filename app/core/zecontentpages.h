@@ -4,14 +4,9 @@
 // The content pages of the tab page. Each is an empty page for now; the
 // areas that fill them replace their class here one by one.
 #include "zecontentwidget.h"
-
-// Tab 1: the microscope lessons.
-class ZeScopeWidget : public ZeContentWidget
-{
-    Q_OBJECT
-public:
-    explicit ZeScopeWidget(QWidget* parent = nullptr);
-};
+// The lessons (tab 1) and the glossary (tab 5) live with the library.
+#include "zeglossarywidget.h"
+#include "zescopewidget.h"
 
 // Tab 2: the live camera.
 class ZeCamWidget : public ZeContentWidget
@@ -37,14 +32,6 @@ class ZeLibraryWidget : public ZeContentWidget
     Q_OBJECT
 public:
     explicit ZeLibraryWidget(QWidget* parent = nullptr);
-};
-
-// Tab 5: the glossary.
-class ZeGlossaryWidget : public ZeContentWidget
-{
-    Q_OBJECT
-public:
-    explicit ZeGlossaryWidget(QWidget* parent = nullptr);
 };
 
 #endif
