@@ -8,6 +8,7 @@
 #include "zebasewidget.h"
 #include "zeimageview.h"
 #include "zemakernote.h"
+#include "zepopoverwidget.h"
 
 #include <QMap>
 #include <QPainterPath>
@@ -15,7 +16,7 @@
 #include <QWidget>
 
 class QLabel;
-class ZePopoverWidget;
+
 
 Q_DECLARE_METATYPE(eScopePart)
 
