@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 #include "zeglobal.h"
 #include "zelibloader.h"
-#include "zepages.h"
+#include "zelaunchwidget.h"
+#include "zemenuwidget.h"
+#include "zetabwidget.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

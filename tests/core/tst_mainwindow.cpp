@@ -1,6 +1,11 @@
 #include "mainwindow.h"
 #include "zemaploader.h"
-#include "zepages.h"
+#include "zebasewidget.h"
+#include "zebutton.h"
+#include "zecontentpages.h"
+#include "zelaunchwidget.h"
+#include "zemenuwidget.h"
+#include "zetabwidget.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -23,11 +28,32 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private:
-    static void click(QWidget* root, const char* name)
+    // The pages are clicked where a user clicks them: the start button, a
+    // menu card, a tab, a corner button.
+    static void clickStart(ZeLaunchWidget* page)
     {
-        auto* b = root->findChild<QPushButton*>(name);
-        QVERIFY2(b, name);
-        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(page->m_startBtn);
+        QTest::mouseClick(page->m_startBtn, Qt::LeftButton);
+    }
+    static void clickCard(ZeMenuWidget* menu, int id)
+    {
+        for (ZeBaseWidget* card : menu->findChildren<ZeBaseWidget*>()) {
+            if (card->id() == id) {
+                QTest::mouseClick(card, Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL("no such card");
+    }
+    static void clickTab(ZeTabWidget* tabs, int index)
+    {
+        QVERIFY(tabs->tab(index));
+        QTest::mouseClick(tabs->tab(index), Qt::LeftButton);
+    }
+    static QString pageClass(ZeTabWidget* tabs)
+    {
+        QWidget* page = tabs->currentPage();
+        return page ? QString(page->metaObject()->className()) : QString();
     }
 
 private slots:
@@ -44,35 +70,40 @@ private slots:
         QVERIFY(launch);
         QCOMPARE(w.m_stackedWidget->currentWidget(), launch.data());
 
-        click(launch, "StartButton");
+        clickStart(launch);
         // The launch page goes at once, not later from the event loop.
         QVERIFY(launch.isNull());
         QVERIFY(!w.m_launchWidget);
         QVERIFY(w.m_menuWidget);
         QCOMPARE(w.m_stackedWidget->currentWidget(), w.m_menuWidget);
 
-        click(w.m_menuWidget, "MenuCard3");
+        clickCard(w.m_menuWidget, 3);
         QVERIFY(w.m_tabWidget);
         QCOMPARE(w.m_stackedWidget->currentWidget(), w.m_tabWidget);
         QCOMPARE(w.m_tabWidget->curTab(), 3);
-        QCOMPARE(w.m_tabWidget->currentPage()->objectName(), QString("ZeSampleWidget"));
+        QCOMPARE(pageClass(w.m_tabWidget), QString("ZeSampleWidget"));
+        QPointer<QWidget> firstSample = w.m_tabWidget->currentPage();
 
-        click(w.m_tabWidget, "Tab0");
+        clickTab(w.m_tabWidget, 0);
         QCOMPARE(w.m_stackedWidget->currentWidget(), w.m_menuWidget);
         QCOMPARE(w.m_tabWidget->curTab(), 0);
         QVERIFY(!w.m_tabWidget->currentPage());
 
+        QVERIFY(firstSample.isNull());
+
         // Choosing the same card again must build a fresh page.
-        click(w.m_menuWidget, "MenuCard3");
+        clickCard(w.m_menuWidget, 3);
         QCOMPARE(w.m_tabWidget->curTab(), 3);
-        QVERIFY(w.m_tabWidget->currentPage());
+        QCOMPARE(pageClass(w.m_tabWidget), QString("ZeSampleWidget"));
 
         ZeTabWidget* tabs = w.m_tabWidget;
-        click(tabs, "Tab0");
-        click(w.m_menuWidget, "GlossaryButton");
+        clickTab(tabs, 0);
+        QVERIFY(w.m_menuWidget->m_glossaryBtn);
+        QTest::mouseClick(w.m_menuWidget->m_glossaryBtn, Qt::LeftButton);
         QCOMPARE(w.m_tabWidget, tabs);  // one tab page for the window's life
+        QCOMPARE(w.m_stackedWidget->currentWidget(), w.m_tabWidget);
         QCOMPARE(w.m_tabWidget->curTab(), 5);
-        QCOMPARE(w.m_tabWidget->currentPage()->objectName(), QString("ZeGlossaryWidget"));
+        QCOMPARE(pageClass(w.m_tabWidget), QString("ZeGlossaryWidget"));
     }
 
     void tabSwitchReplacesPage()
@@ -81,10 +112,10 @@ private slots:
         w.onGetStarted();
         w.onMenuItemSelected(1);
         QPointer<QWidget> first = w.m_tabWidget->currentPage();
-        QCOMPARE(first->objectName(), QString("ZeScopeWidget"));
-        click(w.m_tabWidget, "Tab4");
+        QCOMPARE(pageClass(w.m_tabWidget), QString("ZeScopeWidget"));
+        clickTab(w.m_tabWidget, 4);
         QVERIFY(first.isNull());
-        QCOMPARE(w.m_tabWidget->currentPage()->objectName(), QString("ZeLibraryWidget"));
+        QCOMPARE(pageClass(w.m_tabWidget), QString("ZeLibraryWidget"));
     }
 
     void helpOpensPdfNextToProgram()
@@ -93,9 +124,13 @@ private slots:
         QDesktopServices::setUrlHandler("file", &sink, "open");
         MainWindow w(1.0f);
         w.onGetStarted();
-        click(w.m_menuWidget, "HelpButton");
+        QVERIFY(w.m_menuWidget->m_helpBtn);
+        QTest::mouseClick(w.m_menuWidget->m_helpBtn, Qt::LeftButton);
         w.onMenuItemSelected(2);
-        emit w.m_tabWidget->helpTriggered();
+        // The tab page has only the help corner button.
+        QVERIFY(!w.m_tabWidget->m_glossaryBtn);
+        QVERIFY(w.m_tabWidget->m_helpBtn);
+        QTest::mouseClick(w.m_tabWidget->m_helpBtn, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("file");
 
         const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
@@ -109,12 +144,15 @@ private slots:
     {
         MainWindow w(1.0f);
         w.onGetStarted();
-        w.onMenuItemSelected(1);
-
         // Not on the camera tab: delivered, but the page ignores it.
-        std::thread([&w] { MainWindow::vorlicamHotplugCallback(&w); }).join();
-        QCoreApplication::processEvents();
-        QVERIFY(w.m_tabWidget->m_hotplugThreads.isEmpty());
+        for (int tab : {1, 3, 4, 5, 0}) {
+            w.onMenuItemSelected(tab == 0 ? 2 : tab);
+            if (tab == 0)
+                w.m_tabWidget->setCurTab(0);  // back on the menu
+            std::thread([&w] { MainWindow::vorlicamHotplugCallback(&w); }).join();
+            QCoreApplication::processEvents();
+            QVERIFY2(w.m_tabWidget->m_hotplugThreads.isEmpty(), qPrintable(QString::number(tab)));
+        }
 
         w.onMenuItemSelected(2);
         std::thread([&w] {

@@ -1,0 +1,50 @@
+#ifndef ZECONTENTPAGES_H
+#define ZECONTENTPAGES_H
+
+// The content pages of the tab page. Each is an empty page for now; the
+// areas that fill them replace their class here one by one.
+#include "zecontentwidget.h"
+
+// Tab 1: the microscope lessons.
+class ZeScopeWidget : public ZeContentWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeScopeWidget(QWidget* parent = nullptr);
+};
+
+// Tab 2: the live camera.
+class ZeCamWidget : public ZeContentWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeCamWidget(QWidget* parent = nullptr);
+    // Looks for cameras again after a hot-plug notification.
+    void enumCams();
+};
+
+// Tab 3: the sample pictures.
+class ZeSampleWidget : public ZeContentWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeSampleWidget(QWidget* parent = nullptr);
+};
+
+// Tab 4: the library of pictures taken.
+class ZeLibraryWidget : public ZeContentWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeLibraryWidget(QWidget* parent = nullptr);
+};
+
+// Tab 5: the glossary.
+class ZeGlossaryWidget : public ZeContentWidget
+{
+    Q_OBJECT
+public:
+    explicit ZeGlossaryWidget(QWidget* parent = nullptr);
+};
+
+#endif
