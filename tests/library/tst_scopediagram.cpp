@@ -144,19 +144,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("logsExiv2");
+        QTest::addColumn<bool>("picture");
         const QByteArray png = pngBytes(kPicture);
         ZeDiagram d;
         d.kind = 0;
         d.parts << part(0, {10, 10}, square(0, 0, 800));
         const QByteArray good = noteFor(d);
-        QTest::newRow("no EXIF") << png << false;
-        QTest::newRow("value of 16 bytes") << ZePngExif::insertExif(png, ZeMakerNote::guidMakerNote()) << false;
-        QTest::newRow("header cut short") << ZePngExif::insertExif(png, good.left(40)) << false;
+        QTest::newRow("no EXIF") << png << false << true;
+        QTest::newRow("value of 16 bytes") << ZePngExif::insertExif(png, ZeMakerNote::guidMakerNote()) << false << true;
+        QTest::newRow("header cut short") << ZePngExif::insertExif(png, good.left(40)) << false << true;
         QByteArray wrong = good;
         wrong[3] = char(wrong[3] ^ 1);
-        QTest::newRow("wrong signature") << ZePngExif::insertExif(png, wrong) << false;
-        QTest::newRow("garbage") << QByteArray("this is not a picture of anything, just words") << true;
-        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("wrong signature") << ZePngExif::insertExif(png, wrong) << false << true;
+        QTest::newRow("garbage") << QByteArray("this is not a picture of anything, just words") << true << false;
+        QTest::newRow("empty file") << QByteArray() << true << false;
     }
 
     // A plain picture: no outline reacts, the card stays empty.
@@ -164,12 +165,14 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, logsExiv2);
+        QFETCH(bool, picture);
         const QString path = writeFile(m_dir, QString("rej_%1.png").arg(QTest::currentDataTag()).replace(' ', '_'), file);
         g_log.clear();
         const auto old = qInstallMessageHandler(captureLog);
         QScopedPointer<ZeScopePresentWidget> w(page(path));
         qInstallMessageHandler(old);
         QCOMPARE(w->kind(), -1);
+        QCOMPARE(!w->imageView()->image().isNull(), picture);
         QVERIFY(w->objects().isEmpty());
         QVERIFY(w->imageView()->graphWidget()->paths().isEmpty());
         QCOMPARE(w->infoWidget()->title(), QString());
