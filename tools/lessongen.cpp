@@ -232,7 +232,7 @@ struct Scene
     QMap<int, QPointF> probes;
 };
 
-QPen penOf(const QJsonObject& o, const Scene& sc, const QTransform& t)
+QPen penOf(const QJsonObject& o, const QTransform& t)
 {
     if (!o.contains("stroke"))
         return Qt::NoPen;
@@ -246,7 +246,6 @@ QPen penOf(const QJsonObject& o, const Scene& sc, const QTransform& t)
             dash << d.toDouble();
         pen.setDashPattern(dash);
     }
-    Q_UNUSED(sc);
     return pen;
 }
 
@@ -273,7 +272,7 @@ void paintItem(Scene& sc, const QJsonObject& o, const QTransform& parent, const 
                                  : where;
         const QList<tagSPOINT> pts = outlineOf(o["outline"], t, w, sc.size, isPart);
         const QPainterPath path = ZeScopeDiagram::buildOutline(pts);
-        p.setPen(penOf(o, sc, t));
+        p.setPen(penOf(o, t));
         p.setBrush(brushOf(o["fill"], t));
         p.drawPath(path);
         if (isPart) {
@@ -292,7 +291,7 @@ void paintItem(Scene& sc, const QJsonObject& o, const QTransform& parent, const 
     } else if (o.contains("line")) {
         // An open stroke; control points bend it like an outline.
         const QList<tagSPOINT> pts = outlineOf(QJsonArray{o["line"]}, t, where, sc.size, false);
-        p.setPen(penOf(o, sc, t));
+        p.setPen(penOf(o, t));
         p.setBrush(Qt::NoBrush);
         p.drawPath(ZeScopeDiagram::buildOutline(pts));
     } else if (o.contains("text")) {
