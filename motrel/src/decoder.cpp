@@ -327,7 +327,7 @@ void CDecoder::DecodeThreadProc()
         for (uint8_t* b : m_freeImages)
             av_free(b);
         m_freeImages.clear();
-        const size_t size = size_t(Stride(m_outWidth)) * size_t(std::max(m_outHeight, 0));
+        const size_t size = size_t(PoolStride(m_outWidth)) * size_t(std::max(m_outHeight, 0));
         for (int i = 0; size > 0 && i < kImageBuffers; ++i) {
             uint8_t* b = static_cast<uint8_t*>(av_malloc(size + kImageSlack));
             if (b)
@@ -490,7 +490,7 @@ bool CDecoder::Convert(const AVFrame* frame, uint8_t* dst)
 {
     const int width = m_outWidth;
     const int height = m_outHeight;
-    const int stride = Stride(width);
+    const int stride = PoolStride(width);
     if (frame->width <= 0 || frame->height <= 0 || !frame->data[0])
         return false;
 
@@ -595,7 +595,14 @@ MOTREL_RESULT CDecoder::Pull(void* buffer, int* width, int* height)
         *width = m_outWidth;
     if (height)
         *height = m_outHeight;
-    std::memcpy(buffer, image, size_t(Stride(m_outWidth)) * size_t(m_outHeight));
+    const int stride = Stride(m_outWidth);
+    const int poolStride = PoolStride(m_outWidth);
+    const size_t row = size_t(m_outWidth) * 3;
+    uint8_t* dst = static_cast<uint8_t*>(buffer);
+    for (int y = 0; y < m_outHeight; ++y) {
+        std::memcpy(dst + size_t(y) * stride, image + size_t(y) * poolStride, row);
+        std::memset(dst + size_t(y) * stride + row, 0, size_t(stride) - row);
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
         m_freeImages.push_back(image);

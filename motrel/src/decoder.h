@@ -45,6 +45,10 @@ public:
     ~CDecoder() override;
 
     static int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
+    // Rows of the pooled buffers are longer: swscale's vector code converts
+    // whole blocks of 8 pixels and leaves the last pixels of a row unwritten
+    // when the row has no room for the rounded-up width.
+    static int PoolStride(int width) { return ((((width + 15) & ~15) * 3 + 63) / 64) * 64; }
 
     // Frame intervals outside this range are not believable; longer ones are
     // cut so that no wait can outlast it.
