@@ -238,12 +238,14 @@ void CDecoder::ReadLoop()
     while (m_running) {
         const int seekTo = m_pendingSeek.exchange(-1);
         if (seekTo != -1) {
-            av_seek_frame(m_formatContext, -1, int64_t(seekTo) * 1000, 0);
+            if (av_seek_frame(m_formatContext, -1, int64_t(seekTo) * 1000, 0) >= 0) {
+                // The decoder starts afresh from the next key frame. A seek
+                // that failed leaves the input where it was, and the decoder too.
+                m_keyGate = true;
+                m_endQueued = false;
+                Enqueue(nullptr, QueuedPacket::Flush);
+            }
             m_position = seekTo;
-            // The decoder starts afresh from the next key frame.
-            m_keyGate = true;
-            m_endQueued = false;
-            Enqueue(nullptr, QueuedPacket::Flush);
             CSyncEvent::Set(m_seekEvent);
         }
 

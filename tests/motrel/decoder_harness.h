@@ -81,6 +81,16 @@ public:
         m_clock.start();
     }
 
+    // Closes the decoder if a failed check left it open, so that its threads
+    // never call back into a recorder that is gone.
+    ~Recorder() { close(); }
+    void close()
+    {
+        if (handle)
+            Decoder_Close(handle);
+        handle = nullptr;
+    }
+
     static void callback(unsigned int event, void* context)
     {
         static_cast<Recorder*>(context)->onEvent(event);

@@ -225,7 +225,7 @@ void TstDecoderApi::stateTable()
         case 7: r = Decoder_Seek(d, -1); break;
         }
     });
-    Decoder_Close(d);
+    rec.close();
     QCOMPARE(r, expected);
     QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
     if ((action == 0 || action == 1) && r == MOTREL_S_OK) {
@@ -239,12 +239,12 @@ void TstDecoderApi::startTwiceKeepsFirstCallback()
     Recorder first(false), second(false);
     HDecoder d = Decoder_Open(clip().toUtf8().constData());
     QVERIFY(d);
-    first.handle = second.handle = d;
+    first.handle = d;
     QCOMPARE(Decoder_StartWithCallback(d, &Recorder::callback, &first), MOTREL_S_OK);
     QCOMPARE(Decoder_StartWithCallback(d, &Recorder::callback, &second), MOTREL_E_UNEXPECTED);
     QVERIFY(first.waitImages(3));
     QThread::msleep(50);
-    Decoder_Close(d);
+    first.close();
     QCOMPARE(second.images() + second.errors() + second.eofs(), 0);
 }
 
@@ -262,7 +262,7 @@ void TstDecoderApi::stopTwice()
     // Nothing is reported after the stop, and the decoder cannot start again.
     QCOMPARE(rec.images() + rec.eofs() + rec.errors(), seen);
     QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_E_UNEXPECTED);
-    Decoder_Close(rec.handle);
+    rec.close();
 }
 
 void TstDecoderApi::pullFasterThanImages()
@@ -289,7 +289,7 @@ void TstDecoderApi::pullFasterThanImages()
         QThread::usleep(500);
     }
     const int announced = rec.images();
-    Decoder_Close(rec.handle);
+    rec.close();
     QCOMPARE(ok, 10);
     QVERIFY(none > 0);
     QCOMPARE(other, 0);

@@ -129,7 +129,7 @@ void TstDecoderPlayback::playsEveryPicture()
     const bool all = rec.waitImages(expected, 15000);
     QVERIFY(rec.waitEof());
     rec.waitQuiet(300);
-    Decoder_Close(rec.handle);
+    rec.close();
     QVERIFY2(all, qPrintable(QStringLiteral("%1 of %2 pictures").arg(rec.images()).arg(expected)));
     QCOMPARE(rec.images(), expected);
     QCOMPARE(rec.pulled(), expected);
@@ -165,7 +165,7 @@ void TstDecoderPlayback::followsSizeChangeInStream()
     QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
     rec.waitImages(expected, 15000);
     rec.waitQuiet(300);
-    Decoder_Close(rec.handle);
+    rec.close();
 
     QCOMPARE(rec.images(), expected);
     // Every image keeps the size announced at the start.
@@ -211,7 +211,7 @@ void TstDecoderPlayback::unplayableInputReportsError()
     // A seek has no reader to wait for.
     QVERIFY(timed([&] { QCOMPARE(Decoder_Seek(rec.handle, 0), MOTREL_S_OK); }) < 500);
     QCOMPARE(Decoder_Stop(rec.handle), MOTREL_S_OK);
-    Decoder_Close(rec.handle);
+    rec.close();
     QCOMPARE(rec.images(), 0);
     QCOMPARE(rec.errors(), 1);
 }
@@ -256,7 +256,7 @@ void TstDecoderPlayback::positionFollowsReading()
     QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
     QVERIFY(rec.waitEof());
     QCOMPARE(Decoder_get_Pos(rec.handle, &pos), MOTREL_S_OK);
-    Decoder_Close(rec.handle);
+    rec.close();
     QVERIFY2(pos >= 1160 && pos <= 1240, qPrintable(QString::number(pos)));
 }
 
