@@ -105,6 +105,8 @@ ProbeInfo probe(const QString& path)
     const QJsonObject fmt = root.value("format").toObject();
     info.formatName = fmt.value("format_name").toString();
     info.streamCount = fmt.value("nb_streams").toInt();
+    if (fmt.contains("duration"))
+        info.durationMs = std::llround(fmt.value("duration").toString().toDouble() * 1000.0);
     const QJsonArray streams = root.value("streams").toArray();
     qint64 num = 1, den = 1000;
     if (!streams.isEmpty()) {
@@ -133,9 +135,9 @@ ProbeInfo probe(const QString& path)
         pk.discard = flags.contains('D');
         info.packets.append(pk);
     }
-    info.ok = !streams.isEmpty();
+    info.ok = !info.formatName.isEmpty();
     if (!info.ok)
-        info.error = QStringLiteral("no video stream");
+        info.error = QStringLiteral("not a media file");
     return info;
 }
 
@@ -151,7 +153,7 @@ int countDecodedFrames(const QString& path)
 
 QByteArray decodeRgb(const QString& path)
 {
-    return runFfmpeg({"-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    return runFfmpeg({"-i", path, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
 }
 
 double psnr(const uchar* a, const uchar* b, qsizetype n)

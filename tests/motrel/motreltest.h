@@ -45,6 +45,7 @@ struct ProbeInfo
     QString error;
     QString formatName;  // e.g. "mov,mp4,m4a,3gp,3g2,mj2", "asf", "avi"
     int streamCount = 0;
+    qint64 durationMs = -1;  // of the whole file, as its header or index tells
     QString codecName;   // of the first video stream
     QString profile;
     int level = 0;
@@ -62,7 +63,8 @@ ProbeInfo probe(const QString& path);
 int countDecodedFrames(const QString& path);
 
 // All frames of the file decoded by ffmpeg as packed RGB24 at the stream's
-// size (concatenated, width*height*3 bytes each); null on error.
+// size (concatenated, width*height*3 bytes each), each frame once, without
+// duplicates for gaps in the timing; null on error.
 QByteArray decodeRgb(const QString& path);
 
 // Peak signal-to-noise ratio in dB between two equal-sized byte arrays;
