@@ -198,6 +198,18 @@ void CDecoder::UpdatePosition(const AVPacket* packet)
     m_position = int(std::min<int64_t>(ms, INT_MAX));
 }
 
+void* CDecoder::ReaderEntry(void* self)
+{
+    static_cast<CDecoder*>(self)->ReadThreadProc();
+    return nullptr;
+}
+
+void* CDecoder::DecoderEntry(void* self)
+{
+    static_cast<CDecoder*>(self)->DecodeThreadProc();
+    return nullptr;
+}
+
 void CDecoder::ReadThreadProc()
 {
     if (!m_running)
@@ -211,10 +223,8 @@ void CDecoder::ReadThreadProc()
             while (m_running)
                 SleepMs(10);
         } else {
-            std::thread decodeThread;
-            try {
-                decodeThread = std::thread(&CDecoder::DecodeThreadProc, this);
-            } catch (...) {
+            pthread_t decodeThread;
+            if (pthread_create(&decodeThread, nullptr, &CDecoder::DecoderEntry, this) != 0) {
                 m_seekable = false;
                 CSyncEvent::Set(m_seekEvent);
                 Report(DECODER_EVENT_ERROR);
@@ -222,7 +232,7 @@ void CDecoder::ReadThreadProc()
             }
             av_read_play(m_formatContext);
             ReadLoop();
-            decodeThread.join();
+            pthread_join(decodeThread, nullptr);
         }
         CloseInput();
         m_streamIndex = -1;
@@ -326,14 +336,14 @@ void CDecoder::DecodeThreadProc()
 {
     {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
-        for (uint8_t* b : m_freeImages)
-            av_free(b);
+        for (CImageBuffer& b : m_freeImages)
+            av_free(b.data);
         m_freeImages.clear();
         const size_t size = size_t(PoolStride(m_outWidth)) * size_t(std::max(m_outHeight, 0));
         for (int i = 0; size > 0 && i < kImageBuffers; ++i) {
             uint8_t* b = static_cast<uint8_t*>(av_malloc(size + kImageSlack));
             if (b)
-                m_freeImages.push_back(b);
+                m_freeImages.push_back(CImageBuffer{b});
         }
     }
     CSyncEvent::Set(m_imageEvent);
@@ -462,7 +472,7 @@ bool CDecoder::DeliverFrame(AVFrame* frame)
         {
             std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
             if (!m_freeImages.empty()) {
-                buffer = m_freeImages.front();
+                buffer = m_freeImages.front().data;
                 m_freeImages.pop_front();
             }
         }
@@ -475,14 +485,14 @@ bool CDecoder::DeliverFrame(AVFrame* frame)
 
     if (!Convert(frame, buffer)) {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
-        m_freeImages.push_front(buffer);
+        m_freeImages.push_front(CImageBuffer{buffer});
         return false;
     }
 
     PaceBeforeDelivery();
     {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
-        m_readyImages.push_back(buffer);
+        m_readyImages.push_back(CImageBuffer{buffer});
     }
     Report(DECODER_EVENT_IMAGE);
     return true;
@@ -540,10 +550,10 @@ void CDecoder::PaceBeforeDelivery()
 void CDecoder::FreeImages()
 {
     std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
-    for (uint8_t* b : m_freeImages)
-        av_free(b);
-    for (uint8_t* b : m_readyImages)
-        av_free(b);
+    for (CImageBuffer& b : m_freeImages)
+        av_free(b.data);
+    for (CImageBuffer& b : m_readyImages)
+        av_free(b.data);
     m_freeImages.clear();
     m_readyImages.clear();
 }
@@ -562,13 +572,12 @@ MOTREL_RESULT CDecoder::Start(PDECODER_CALLBACK cb, void* context)
     // must wait for the reader.
     m_started = true;
     m_seekable = m_opened.load();
-    try {
-        m_readerThread = std::thread(&CDecoder::ReadThreadProc, this);
-    } catch (...) {
+    if (pthread_create(&m_readerThread, nullptr, &CDecoder::ReaderEntry, this) != 0) {
         m_seekable = false;
         m_started = false;
         return MOTREL_E_FAIL;
     }
+    m_haveReader = true;
     return MOTREL_S_OK;
 }
 
@@ -590,7 +599,7 @@ MOTREL_RESULT CDecoder::Pull(void* buffer, int* width, int* height)
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
         if (m_readyImages.empty())
             return MOTREL_E_UNEXPECTED;
-        image = m_readyImages.front();
+        image = m_readyImages.front().data;
         m_readyImages.pop_front();
     }
     if (width)
@@ -607,7 +616,7 @@ MOTREL_RESULT CDecoder::Pull(void* buffer, int* width, int* height)
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);
-        m_freeImages.push_back(image);
+        m_freeImages.push_back(CImageBuffer{image});
     }
     CSyncEvent::Set(m_imageEvent);
     return MOTREL_S_OK;
@@ -669,8 +678,10 @@ MOTREL_RESULT CDecoder::Stop()
     CSyncEvent::Set(m_packetEvent);
     CSyncEvent::Set(m_imageEvent);
     CSyncEvent::Set(m_seekEvent);
-    if (m_readerThread.joinable())
-        m_readerThread.join();
+    if (m_haveReader) {
+        pthread_join(m_readerThread, nullptr);
+        m_haveReader = false;
+    }
     CloseInput();
     m_opened = false;
     m_started = false;

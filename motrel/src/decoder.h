@@ -13,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <pthread.h>
 #include <thread>
 
 extern "C" {
@@ -37,6 +38,13 @@ struct CDecoderImageFormat
     uint32_t clrImportant = 0;
 };
 static_assert(sizeof(CDecoderImageFormat) == 40, "bitmap information header is 40 bytes");
+
+// One pooled image; a type of the library's own, so that the containers
+// holding it stay out of the exported symbols.
+struct CImageBuffer
+{
+    uint8_t* data = nullptr;
+};
 
 class CDecoder : public dorv_smartptr_mtbase
 {
@@ -100,6 +108,8 @@ private:
     void PaceBeforeDelivery();
     void FreeImages();
     static void SleepMs(int ms);
+    static void* ReaderEntry(void* self);
+    static void* DecoderEntry(void* self);
     static int InterruptCallback(void* opaque);
 
     std::string m_url;
@@ -112,7 +122,8 @@ private:
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_queueFull{false};
     CSyncEvent* m_seekEvent = nullptr;
-    std::thread m_readerThread;
+    pthread_t m_readerThread{};
+    bool m_haveReader = false;
     AVFormatContext* m_formatContext = nullptr;
 
     std::recursive_mutex m_packetMutex;
@@ -124,8 +135,8 @@ private:
     CRateMeter m_decodeMeter;
     CRateMeter m_pictureMeter;
 
-    std::deque<uint8_t*> m_freeImages;
-    std::deque<uint8_t*> m_readyImages;
+    std::deque<CImageBuffer> m_freeImages;
+    std::deque<CImageBuffer> m_readyImages;
     std::recursive_mutex m_imageMutex;
     CSyncEvent* m_imageEvent = nullptr;
 
