@@ -49,6 +49,27 @@ int64_t CDecoder::IntervalFromRate(AVRational rate)
     return int64_t(rate.den) * 1000 / rate.num;
 }
 
+int CDecoder::FrameInterval(AVRational average, AVRational real, bool* fromStamps)
+{
+    // Files with a millisecond time base and empty chunks report an average
+    // rate of 1000/1; the stream's real rate is then the better guide, and
+    // failing that the pictures' own time stamps.
+    *fromStamps = false;
+    int64_t interval = IntervalFromRate(average);
+    if (interval < 0) {
+        interval = 40;
+    } else if (interval < kMinPlausibleIntervalMs) {
+        const int64_t r = IntervalFromRate(real);
+        if (r >= kMinPlausibleIntervalMs) {
+            interval = r;
+        } else {
+            interval = 40;
+            *fromStamps = true;
+        }
+    }
+    return int(std::min(interval, kMaxIntervalMs));
+}
+
 int64_t CDecoder::PacedInterval(int64_t frameInterval, int speed)
 {
     int64_t interval = frameInterval;
@@ -110,23 +131,9 @@ bool CDecoder::OpenInput()
             duration = ctx->duration / 1000;
         m_duration = int(std::min<int64_t>(duration, INT_MAX));
 
-        // Files with a millisecond time base and empty chunks report an
-        // average rate of 1000/1; the stream's real rate is then the better
-        // guide, and failing that the pictures' own time stamps.
-        int64_t interval = IntervalFromRate(st->avg_frame_rate);
-        m_intervalFromStamps = false;
-        if (interval < 0) {
-            interval = 40;
-        } else if (interval < kMinPlausibleIntervalMs) {
-            const int64_t real = IntervalFromRate(st->r_frame_rate);
-            if (real >= kMinPlausibleIntervalMs) {
-                interval = real;
-            } else {
-                interval = 40;
-                m_intervalFromStamps = true;
-            }
-        }
-        m_frameInterval = int(std::min(interval, kMaxIntervalMs));
+        bool fromStamps = false;
+        m_frameInterval = FrameInterval(st->avg_frame_rate, st->r_frame_rate, &fromStamps);
+        m_intervalFromStamps = fromStamps;
         break;
     }
 

@@ -65,6 +65,9 @@ public:
 
     // Interval per frame from a frame rate; -1 when the rate is not set.
     static int64_t IntervalFromRate(AVRational rate);
+    // Interval per frame at speed 0 from the stream's average and real rates;
+    // fromStamps tells that neither is believable.
+    static int FrameInterval(AVRational average, AVRational real, bool* fromStamps);
     // Interval per picture at a speed from -4 (slowest) to 4 (fastest).
     static int64_t PacedInterval(int64_t frameInterval, int speed);
 
