@@ -17,6 +17,8 @@ private slots:
 
     void playsEveryPicture_data();
     void playsEveryPicture();
+    void playsOwnRecordings_data();
+    void playsOwnRecordings();
     void followsSizeChangeInStream();
     void unplayableInputReportsError_data();
     void unplayableInputReportsError();
@@ -150,6 +152,66 @@ void TstDecoderPlayback::playsEveryPicture()
         const double q = mtest::psnr(packed, ref.mid(i * frameBytes, frameBytes));
         QVERIFY2(q >= minPsnr, qPrintable(QStringLiteral("picture %1: %2 dB").arg(i).arg(q)));
     }
+}
+
+void TstDecoderPlayback::playsOwnRecordings_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mp4") << "mp4";
+    QTest::newRow("wmv") << "wmv";
+    QTest::newRow("avi") << "avi";
+}
+
+void TstDecoderPlayback::playsOwnRecordings()
+{
+    QFETCH(QString, suffix);
+    const int width = 320, height = 240, frames = 30;
+    const QString p = path("own." + suffix);
+    {
+        const int quality = 80;
+        const float fps = 30.0f;
+        const int64_t bitRate = 4000000;
+        HEncoder e = Encoder_Open(p.toUtf8().constData(), &width, &height, &quality, &fps, &bitRate, nullptr);
+        QVERIFY(e);
+        for (int i = 0; i < frames; ++i)
+            QCOMPARE(Encoder_Push(e, mtest::patternFrame(width, height, i).constData(), 1 + i * 33), MOTREL_S_OK);
+        Encoder_Close(e);
+    }
+    const QByteArray ref = referenceRgb(p);
+    const int frameBytes = width * height * 3;
+    const int expected = mtest::countDecodedFrames(p);
+    QCOMPARE(ref.size(), expected * frameBytes);
+    QVERIFY(expected >= frames - 1);
+
+    Recorder rec(true, true);
+    rec.handle = Decoder_Open(p.toUtf8().constData());
+    QVERIFY(rec.handle);
+    QCOMPARE(Decoder_put_Speed(rec.handle, 4), MOTREL_S_OK);
+    QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
+    rec.waitImages(expected, 15000);
+    QVERIFY(rec.waitEof());
+    rec.waitQuiet(300);
+    rec.close();
+    QCOMPARE(rec.images(), expected);
+    const std::vector<QByteArray> pics = rec.pixels();
+    const int s = stride(width);
+    for (int i = 0; i < expected; ++i) {
+        QByteArray packed;
+        for (int y = 0; y < height; ++y)
+            packed.append(pics[size_t(i)].constData() + y * s, width * 3);
+        const double q = mtest::psnr(packed, ref.mid(i * frameBytes, frameBytes));
+        QVERIFY2(q >= 45, qPrintable(QStringLiteral("picture %1: %2 dB").arg(i).arg(q)));
+    }
+    // Played at speed 0, a recording keeps its 33 ms a picture, whatever
+    // average rate its container reports.
+    Recorder paced;
+    paced.handle = Decoder_Open(p.toUtf8().constData());
+    QVERIFY(paced.handle);
+    QCOMPARE(Decoder_StartWithCallback(paced.handle, &Recorder::callback, &paced), MOTREL_S_OK);
+    QVERIFY(paced.waitImages(12));
+    paced.close();
+    const double med = median(paced.periodsMs(1));
+    QVERIFY2(med >= 33 * 0.9 && med <= 33 * 1.1, qPrintable(QStringLiteral("median period %1 ms").arg(med)));
 }
 
 void TstDecoderPlayback::followsSizeChangeInStream()
