@@ -177,6 +177,14 @@ bool CEncoder::Open(const char* path, int width, int height, int quality, int64_
     if (m_format->flags & AVFMT_GLOBALHEADER)
         m_context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
+    // x264 refuses odd sizes in 4:2:0 and sides beyond 16384 anyway, but
+    // loses some of its own allocations when it does; refuse them first.
+    if (id == AV_CODEC_ID_H264
+        && (((width | height) & 1) || width <= 0 || height <= 0 || width > 16384 || height > 16384)) {
+        Close();
+        return false;
+    }
+
     const bool h264Container = containerDefault == AV_CODEC_ID_H264;
     char crf[16];
     std::snprintf(crf, sizeof crf, "%d", MtEncoderRateFactor(quality, h264Container));

@@ -343,6 +343,9 @@ void TstEncoder::openFailures_data()
     QTest::newRow("odd width wmv") << "o.wmv" << kNull << 321 << 240;
     QTest::newRow("zero width") << "z.avi" << kNull << 0 << 240;
     QTest::newRow("negative height") << "n.avi" << kNull << 320 << -2;
+    QTest::newRow("zero width mp4") << "z.mp4" << kNull << 0 << 240;
+    QTest::newRow("negative height mp4") << "n.mp4" << kNull << 320 << -2;
+    QTest::newRow("beyond H.264's size") << "big.mp4" << kNull << 32768 << 16;
     QTest::newRow("h263 refuses its size") << "h.avi" << "h263" << 640 << 480;
     QTest::newRow("no encoder for msmpeg4v1") << "m.avi" << "msmpeg4v1" << 320 << 240;
     QTest::newRow("mpeg1video refuses ms time base") << "p.mpg" << "mpeg1video" << 320 << 240;
