@@ -107,9 +107,14 @@ public:
             if (m_pull) {
                 int w = 0, h = 0;
                 if (Decoder_PullImage(handle, nullptr, &w, &h) == MOTREL_S_OK && w > 0 && h > 0) {
-                    QByteArray buf(stride(w) * h, '\0');
+                    // Guard bytes behind the image show a copy that runs long.
+                    const int size = stride(w) * h;
+                    QByteArray buf(size + kGuard, char(0xa5));
                     int pw = 0, ph = 0;
                     const MOTREL_RESULT r = Decoder_PullImage(handle, buf.data(), &pw, &ph);
+                    if (buf.mid(size) != QByteArray(kGuard, char(0xa5)))
+                        ++m_overruns;
+                    buf.truncate(size);
                     if (r == MOTREL_S_OK) {
                         ++m_pulled;
                         m_width = pw;
@@ -166,6 +171,7 @@ public:
 
     int images() { std::lock_guard<std::mutex> l(m_mutex); return int(m_imageTimes.size()); }
     int pulled() { std::lock_guard<std::mutex> l(m_mutex); return m_pulled; }
+    int overruns() { std::lock_guard<std::mutex> l(m_mutex); return m_overruns; }
     int pullFailures() { std::lock_guard<std::mutex> l(m_mutex); return m_pullFailures; }
     int errors() { std::lock_guard<std::mutex> l(m_mutex); return m_errors; }
     int eofs() { std::lock_guard<std::mutex> l(m_mutex); return m_eofs; }
@@ -195,6 +201,8 @@ private:
     std::vector<QByteArray> m_pixels;
     int m_pulled = 0;
     int m_pullFailures = 0;
+    int m_overruns = 0;
+    static constexpr int kGuard = 64;
     int m_errors = 0;
     int m_eofs = 0;
     int m_unknown = 0;

@@ -92,13 +92,14 @@ void TstDecoderPlayback::playsEveryPicture_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<double>("minPsnr");
+    QTest::addColumn<int>("rowBytes");
 
-    QTest::newRow("h264 with B-frames") << "bframes.mp4" << 320 << 240 << 45.0;
-    QTest::newRow("h264 1088 lines") << "tall.mp4" << 176 << 1088 << 45.0;
-    QTest::newRow("mjpeg avi") << "mjpeg.avi" << 320 << 240 << 45.0;
-    QTest::newRow("322 wide") << "wide.mp4" << 322 << 242 << 45.0;
-    QTest::newRow("millisecond avi") << "ms.avi" << 160 << 120 << 45.0;
-    QTest::newRow("truncated mp4") << "truncated.mp4" << 160 << 120 << 45.0;
+    QTest::newRow("h264 with B-frames") << "bframes.mp4" << 320 << 240 << 45.0 << 960;
+    QTest::newRow("h264 1088 lines") << "tall.mp4" << 176 << 1088 << 45.0 << 528;
+    QTest::newRow("mjpeg avi") << "mjpeg.avi" << 320 << 240 << 45.0 << 960;
+    QTest::newRow("322 wide") << "wide.mp4" << 322 << 242 << 45.0 << 968;
+    QTest::newRow("millisecond avi") << "ms.avi" << 160 << 120 << 45.0 << 480;
+    QTest::newRow("truncated mp4") << "truncated.mp4" << 160 << 120 << 45.0 << 480;
 }
 
 void TstDecoderPlayback::playsEveryPicture()
@@ -107,6 +108,8 @@ void TstDecoderPlayback::playsEveryPicture()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(double, minPsnr);
+    QFETCH(int, rowBytes);
+    QCOMPARE(stride(width), rowBytes);
 
     const QString p = path(file);
     const QByteArray ref = referenceRgb(p);
@@ -136,6 +139,7 @@ void TstDecoderPlayback::playsEveryPicture()
     QCOMPARE(rec.images(), expected);
     QCOMPARE(rec.pulled(), expected);
     QCOMPARE(rec.pullFailures(), 0);
+    QCOMPARE(rec.overruns(), 0);
     QCOMPARE(rec.width(), width);
     QCOMPARE(rec.height(), height);
 
@@ -230,6 +234,7 @@ void TstDecoderPlayback::followsSizeChangeInStream()
     rec.close();
 
     QCOMPARE(rec.images(), expected);
+    QCOMPARE(rec.overruns(), 0);
     // Every image keeps the size announced at the start.
     QCOMPARE(rec.width(), 640);
     QCOMPARE(rec.height(), 480);
