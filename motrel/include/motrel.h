@@ -24,6 +24,16 @@ typedef int32_t MOTREL_RESULT;
 #define MOTREL_E_POINTER    ((MOTREL_RESULT)0x80004003u)
 #define MOTREL_E_FAIL       ((MOTREL_RESULT)0x80004005u)
 
+/* The same codes under their usual names, unless a platform header has them. */
+#ifndef S_OK
+#define S_OK         MOTREL_S_OK
+#define S_FALSE      MOTREL_S_FALSE
+#define E_INVALIDARG MOTREL_E_INVALIDARG
+#define E_UNEXPECTED MOTREL_E_UNEXPECTED
+#define E_POINTER    MOTREL_E_POINTER
+#define E_FAIL       MOTREL_E_FAIL
+#endif
+
 #define DECODER_EVENT_IMAGE 4u
 #define DECODER_EVENT_ERROR 128u
 #define DECODER_EVENT_EOF   129u

@@ -1,0 +1,105 @@
+// The player's timing arithmetic: frame interval from the stream's rates
+// and the interval per picture at each speed.
+#include "decoder.h"
+
+#include <QtTest>
+
+#include <climits>
+
+class TstUnitDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frameInterval_data();
+    void frameInterval();
+    void pacedInterval_data();
+    void pacedInterval();
+    void stride_data();
+    void stride();
+};
+
+void TstUnitDecoder::frameInterval_data()
+{
+    QTest::addColumn<int>("avgNum");
+    QTest::addColumn<int>("avgDen");
+    QTest::addColumn<int>("realNum");
+    QTest::addColumn<int>("realDen");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("fromStamps");
+
+    QTest::newRow("25/1") << 25 << 1 << 25 << 1 << 40 << false;
+    QTest::newRow("30000/1001") << 30000 << 1001 << 30000 << 1001 << 33 << false;
+    QTest::newRow("no average rate") << 0 << 1 << 30 << 1 << 40 << false;
+    QTest::newRow("average 0/0") << 0 << 0 << 0 << 0 << 40 << false;
+    // Millisecond AVI: the average says 1000/s, the stream really has 30/s.
+    QTest::newRow("1000/1, real 30/1") << 1000 << 1 << 30 << 1 << 33 << false;
+    QTest::newRow("1000/1, real 1000/1") << 1000 << 1 << 1000 << 1 << 40 << true;
+    QTest::newRow("1000/1, no real rate") << 1000 << 1 << 0 << 1 << 40 << true;
+    QTest::newRow("240/1 is believable") << 240 << 1 << 240 << 1 << 4 << false;
+    // Long intervals are cut, and a large denominator does not overflow.
+    QTest::newRow("1/60") << 1 << 60 << 1 << 60 << 10000 << false;
+    QTest::newRow("3/2147483647") << 3 << INT_MAX << 3 << INT_MAX << 10000 << false;
+    QTest::newRow("7/3000001") << 7 << 3000001 << 7 << 3000001 << 10000 << false;
+    QTest::newRow("1/9") << 1 << 9 << 1 << 9 << 9000 << false;
+}
+
+void TstUnitDecoder::frameInterval()
+{
+    QFETCH(int, avgNum);
+    QFETCH(int, avgDen);
+    QFETCH(int, realNum);
+    QFETCH(int, realDen);
+    QFETCH(int, expected);
+    QFETCH(bool, fromStamps);
+    bool stamps = !fromStamps;
+    QCOMPARE(CDecoder::FrameInterval(AVRational{avgNum, avgDen}, AVRational{realNum, realDen}, &stamps), expected);
+    QCOMPARE(stamps, fromStamps);
+}
+
+void TstUnitDecoder::pacedInterval_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("40 at 0") << 40 << 0 << 40;
+    QTest::newRow("40 at 4") << 40 << 4 << 8;
+    QTest::newRow("40 at -4") << 40 << -4 << 200;
+    QTest::newRow("40 at 2") << 40 << 2 << 13;
+    QTest::newRow("40 at -2") << 40 << -2 << 120;
+    QTest::newRow("33 at 1") << 33 << 1 << 16;
+    QTest::newRow("4 at 4 rounds to nothing") << 4 << 4 << 10;
+    QTest::newRow("10000 at -4") << 10000 << -4 << 50000;
+}
+
+void TstUnitDecoder::pacedInterval()
+{
+    QFETCH(int, frame);
+    QFETCH(int, speed);
+    QFETCH(int, expected);
+    QCOMPARE(CDecoder::PacedInterval(frame, speed), int64_t(expected));
+}
+
+void TstUnitDecoder::stride_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("stride");
+    QTest::newRow("1") << 1 << 4;
+    QTest::newRow("320") << 320 << 960;
+    QTest::newRow("322") << 322 << 968;
+    QTest::newRow("1921") << 1921 << 5764;
+}
+
+void TstUnitDecoder::stride()
+{
+    QFETCH(int, width);
+    QFETCH(int, stride);
+    QCOMPARE(CDecoder::Stride(width), stride);
+    // The pooled rows hold the output row and swscale's rounded-up blocks.
+    QVERIFY(CDecoder::PoolStride(width) >= stride);
+    QVERIFY(CDecoder::PoolStride(width) >= ((width + 7) / 8) * 8 * 3);
+}
+
+QTEST_GUILESS_MAIN(TstUnitDecoder)
+#include "tst_unit_decoder.moc"
