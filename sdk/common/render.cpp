@@ -23,8 +23,10 @@ std::shared_ptr<const std::vector<uint8_t>> specimenField(Specimen s, int bw, in
         int w, h;
         std::shared_ptr<const std::vector<uint8_t>> data;
     };
-    static std::mutex m;
-    static std::list<Entry> cache;
+    // Never destroyed: stream threads of handles left open may still render
+    // while the process exits.
+    static std::mutex& m = *new std::mutex;
+    static std::list<Entry>& cache = *new std::list<Entry>;
     std::lock_guard<std::mutex> l(m);
     for (auto it = cache.begin(); it != cache.end(); ++it)
         if (it->s == s && it->w == bw && it->h == bh) {
