@@ -189,7 +189,7 @@ void awbStep(Handle& h, std::vector<Event>& out)
         const long w = p.illumTemp;
         const long cur = h.p[P_TEMP];
         if (cur != w) {
-            long step = (w - cur) / 4;
+            long step = (w - cur) / 3;
             if (step == 0)
                 step = w > cur ? 1 : -1;
             h.p[P_TEMP] = cur + step;
@@ -311,7 +311,7 @@ void Library::streamLoop(Handle* hp)
                         events.push_back({3, P_GAIN, h.p[P_GAIN]});
                     }
                 }
-                if (!cam && h.p[P_AWB] && (frameNo % 3) == 0)
+                if (!cam && h.p[P_AWB])
                     awbStep(h, events);
                 events.push_back(cam ? Event{4, 0, 0} : Event{1, 0, 0});
             }

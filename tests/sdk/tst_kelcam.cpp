@@ -415,6 +415,88 @@ private slots:
         close(h);
     }
 
+    void colourControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("value");
+        QTest::newRow("no saturation") << "saturation" << 0;
+        QTest::newRow("full saturation") << "saturation" << 255;
+        QTest::newRow("hue turned half way") << "hue" << 180;
+        QTest::newRow("brighter") << "brightness" << 64;
+        QTest::newRow("flat contrast") << "contrast" << -100;
+        QTest::newRow("gamma up") << "gamma" << 180;
+        QTest::newRow("warm balance") << "temperature" << 9000;
+    }
+
+    // Each colour control changes the live specimen the way its name says.
+    void colourControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, value);
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        struct Stats { double r = 0, g = 0, b = 0, chroma = 0, luma = 0, spread = 0; };
+        auto measure = [&]() {
+            std::vector<uint8_t> f;
+            int w = 0, hh = 0;
+            Stats st;
+            if (!nextFrame(h, c, f, w, hh) || !nextFrame(h, c, f, w, hh))
+                return st;
+            const int s = frameStride(w);
+            double n = 0, sq = 0;
+            for (int y = 0; y < hh; y += 3)
+                for (int x = 0; x < w; x += 3, ++n) {
+                    const uint8_t* p = &f[static_cast<size_t>(y) * s + x * 3];
+                    st.r += p[0];
+                    st.g += p[1];
+                    st.b += p[2];
+                    const double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+                    st.luma += l;
+                    sq += l * l;
+                    st.chroma += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+                }
+            st.r /= n;
+            st.g /= n;
+            st.b /= n;
+            st.chroma /= n;
+            st.luma /= n;
+            st.spread = std::sqrt(std::max(0.0, sq / n - st.luma * st.luma));
+            return st;
+        };
+        const Stats before = measure();
+        QVERIFY(before.luma > 0);
+        if (control == "saturation")
+            QCOMPARE(put_Saturation(h, value), 0);
+        else if (control == "hue")
+            QCOMPARE(put_Hue(h, value), 0);
+        else if (control == "brightness")
+            QCOMPARE(put_Brightness(h, value), 0);
+        else if (control == "contrast")
+            QCOMPARE(put_Contrast(h, value), 0);
+        else if (control == "gamma")
+            QCOMPARE(put_Gamma(h, value), 0);
+        else
+            QCOMPARE(put_TempTint(h, value, 1000), 0);
+        const Stats after = measure();
+        const QString msg = QString("before r%1 g%2 b%3 chroma %4 luma %5 spread %6; after r%7 g%8 b%9 chroma %10 luma %11 spread %12")
+                                .arg(before.r).arg(before.g).arg(before.b).arg(before.chroma).arg(before.luma).arg(before.spread)
+                                .arg(after.r).arg(after.g).arg(after.b).arg(after.chroma).arg(after.luma).arg(after.spread);
+        bool ok = false;
+        if (control == "saturation")
+            ok = value == 0 ? after.chroma < before.chroma * 0.5 : after.chroma > before.chroma * 1.3;
+        else if (control == "hue")
+            ok = (before.r - before.b) * (after.r - after.b) < 0; // the cast swaps sides
+        else if (control == "brightness" || control == "gamma")
+            ok = after.luma > before.luma + 8;
+        else if (control == "contrast")
+            ok = after.spread < before.spread * 0.5;
+        else
+            ok = after.r - after.b > before.r - before.b + 10;
+        QVERIFY2(ok, qPrintable(msg));
+        close(h);
+    }
+
     // Grey mode gives R = G = B on the live specimen.
     void greySpecimen()
     {
