@@ -113,54 +113,62 @@ void Renderer::prepareLook(const Look& look)
     }
     const std::vector<uint8_t>& src = *m_base;
     const size_t n = src.size();
-    std::vector<float> v(src.begin(), src.end());
+    const int rs = m_bw * 3;
 
-    if (look.sharp != 50 || look.denoise > 0) {
-        // 1-2-1 blur in both directions; noise reduction smooths twice as wide.
-        const int rs = m_bw * 3;
-        auto blur121 = [&](const std::vector<float>& in, std::vector<float>& out) {
-            std::vector<float> tmp(n);
-            for (int y = 0; y < m_bh; ++y)
-                for (int x = 0; x < m_bw; ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        const size_t i = static_cast<size_t>(y) * rs + x * 3 + c;
-                        const float l = in[x > 0 ? i - 3 : i], r = in[x + 1 < m_bw ? i + 3 : i];
-                        tmp[i] = 0.25f * l + 0.5f * in[i] + 0.25f * r;
-                    }
-            out.resize(n);
-            for (int y = 0; y < m_bh; ++y)
-                for (int x = 0; x < rs; ++x) {
-                    const size_t i = static_cast<size_t>(y) * rs + x;
-                    const float u = tmp[y > 0 ? i - rs : i], d = tmp[y + 1 < m_bh ? i + rs : i];
-                    out[i] = 0.25f * u + 0.5f * tmp[i] + 0.25f * d;
-                }
-        };
-        std::vector<float> blur, wide;
-        blur121(v, blur);
-        if (look.denoise > 0) {
-            blur121(blur, wide);
-            std::vector<float> w2;
-            blur121(wide, w2);
-            wide.swap(w2);
+    // 1-2-1 blur in both directions, in bytes to keep 4K fields small.
+    auto blur121 = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+        std::vector<uint8_t> tmp(n);
+        for (int y = 0; y < m_bh; ++y) {
+            const uint8_t* r = in.data() + static_cast<size_t>(y) * rs;
+            uint8_t* t = tmp.data() + static_cast<size_t>(y) * rs;
+            for (int x = 0; x < rs; ++x) {
+                const int l = r[x >= 3 ? x - 3 : x], rr = r[x + 3 < rs ? x + 3 : x];
+                t[x] = static_cast<uint8_t>((l + 2 * r[x] + rr + 2) >> 2);
+            }
         }
-        const float amount = look.sharp >= 50 ? (look.sharp - 50) / 50.0f * 2.0f : -(50 - look.sharp) / 50.0f;
-        const float dn = look.denoise / 100.0f;
-        for (size_t i = 0; i < n; ++i) {
-            float x = v[i] + (v[i] - blur[i]) * amount;
-            if (dn > 0)
-                x += (wide[i] - x) * dn;
-            v[i] = x;
+        out.resize(n);
+        for (int y = 0; y < m_bh; ++y) {
+            const uint8_t* u = tmp.data() + static_cast<size_t>(y > 0 ? y - 1 : y) * rs;
+            const uint8_t* c = tmp.data() + static_cast<size_t>(y) * rs;
+            const uint8_t* d = tmp.data() + static_cast<size_t>(y + 1 < m_bh ? y + 1 : y) * rs;
+            uint8_t* o = out.data() + static_cast<size_t>(y) * rs;
+            for (int x = 0; x < rs; ++x)
+                o[x] = static_cast<uint8_t>((u[x] + 2 * c[x] + d[x] + 2) >> 2);
         }
+    };
+    std::vector<uint8_t> blur, wide;
+    const bool detailPass = look.sharp != 50 || look.denoise > 0;
+    if (detailPass)
+        blur121(src, blur);
+    if (look.denoise > 0) {
+        // Noise reduction smooths wider.
+        std::vector<uint8_t> w1;
+        blur121(blur, w1);
+        blur121(w1, wide);
     }
+    const float amount = look.sharp >= 50 ? (look.sharp - 50) / 50.0f * 2.0f : -(50 - look.sharp) / 50.0f;
+    const float dn = look.denoise / 100.0f;
+
     m_looked.resize(n);
     const double a = look.hue * M_PI / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
     const double s = look.sat / 128.0;
+    const bool turn = look.hue != 0 || look.sat != 128;
     for (size_t i = 0; i < n; i += 3) {
-        double r = v[i], g = v[i + 1], b = v[i + 2];
-        if (look.hue != 0 || look.sat != 128) {
+        double px[3];
+        for (int c = 0; c < 3; ++c) {
+            float x = src[i + c];
+            if (detailPass) {
+                x += (x - blur[i + c]) * amount;
+                if (dn > 0)
+                    x += (wide[i + c] - x) * dn;
+            }
+            px[c] = x;
+        }
+        double r = px[0], g = px[1], b = px[2];
+        if (turn) {
             const double y = 0.299 * r + 0.587 * g + 0.114 * b;
-            double cb = b - y, cr = r - y;
+            const double cb = b - y, cr = r - y;
             const double cb2 = (cb * ca - cr * sa) * s;
             const double cr2 = (cb * sa + cr * ca) * s;
             r = y + cr2;
