@@ -95,6 +95,119 @@ Renderer::Renderer(const Profile& p, int w, int h) : m_p(p), m_w(w), m_h(h)
     m_bw = w + 2 * m_margin;
     m_bh = h + 2 * m_margin;
     m_noise.assign(kNoiseLen + 3 * static_cast<size_t>(w) + 16, 64);
+    if (p.specimen == Specimen::Algae) {
+        const double sc = m_bh / 1110.0;
+        uint32_t r = 0x51f15eedu;
+        auto uni = [&] { return xorshift(r) / 4294967296.0; };
+        for (int i = 0; i < 4; ++i) {
+            Swimmer sw;
+            sw.kind = i < 2 ? 0 : 1;
+            sw.cx = (0.25 + 0.5 * uni()) * m_bw;
+            sw.cy = (0.25 + 0.5 * uni()) * m_bh;
+            sw.ax = (0.18 + 0.15 * uni()) * m_bw;
+            sw.ay = (0.18 + 0.15 * uni()) * m_bh;
+            sw.wx = 2 * M_PI / (18 + 14 * uni()) * (uni() < 0.5 ? 1 : -1);
+            sw.wy = 2 * M_PI / (23 + 14 * uni());
+            sw.px = uni() * 2 * M_PI;
+            sw.py = uni() * 2 * M_PI;
+            sw.len = (sw.kind == 0 ? 46 : 28) * sc;
+            sw.wid = (sw.kind == 0 ? 16 : 7.5) * sc;
+            m_swimmers.push_back(sw);
+        }
+    }
+}
+
+void Renderer::restoreSwimmers()
+{
+    for (auto it = m_patches.rbegin(); it != m_patches.rend(); ++it)
+        for (int y = 0; y < it->h; ++y)
+            std::memcpy(&m_looked[(static_cast<size_t>(it->y0 + y) * m_bw + it->x0) * 3],
+                        &it->saved[static_cast<size_t>(y) * it->w * 3], static_cast<size_t>(it->w) * 3);
+    m_patches.clear();
+}
+
+void Renderer::moveSwimmers(double t, bool grey)
+{
+    restoreSwimmers();
+    const double sc = m_bh / 1110.0;
+    for (const Swimmer& sw : m_swimmers) {
+        const double x = sw.cx + sw.ax * std::sin(sw.wx * t + sw.px);
+        const double y = sw.cy + sw.ay * std::sin(sw.wy * t + sw.py);
+        const double vx = sw.ax * sw.wx * std::cos(sw.wx * t + sw.px);
+        const double vy = sw.ay * sw.wy * std::cos(sw.wy * t + sw.py);
+        // Ciliates roll as they swim: the body wobbles a little about its path.
+        const double heading = std::atan2(vy, vx) + 0.12 * std::sin(t * 5.0 + sw.px);
+        const double ch = std::cos(heading), shd = std::sin(heading);
+        const int r = static_cast<int>(sw.len + 4 * sc) + 2;
+        Patch pt;
+        pt.x0 = std::max(0, static_cast<int>(x) - r);
+        pt.y0 = std::max(0, static_cast<int>(y) - r);
+        const int x1 = std::min(m_bw, static_cast<int>(x) + r), y1 = std::min(m_bh, static_cast<int>(y) + r);
+        pt.w = x1 - pt.x0;
+        pt.h = y1 - pt.y0;
+        if (pt.w <= 0 || pt.h <= 0)
+            continue;
+        pt.saved.resize(static_cast<size_t>(pt.w) * pt.h * 3);
+        for (int yy = 0; yy < pt.h; ++yy)
+            std::memcpy(&pt.saved[static_cast<size_t>(yy) * pt.w * 3],
+                        &m_looked[(static_cast<size_t>(pt.y0 + yy) * m_bw + pt.x0) * 3], static_cast<size_t>(pt.w) * 3);
+        for (int yy = 0; yy < pt.h; ++yy)
+            for (int xx = 0; xx < pt.w; ++xx) {
+                const double dx = pt.x0 + xx + 0.5 - x, dy = pt.y0 + yy + 0.5 - y;
+                const double u = (dx * ch + dy * shd) / sw.len;   // along, front at +1
+                const double v = (-dx * shd + dy * ch) / sw.wid;  // across
+                double a[3] = {0, 0, 0};
+                if (sw.kind == 0) {
+                    // Slipper-shaped ciliate: blunt front, tapered back.
+                    const double taper = 1.0 + 0.12 * u - 0.1 * std::exp(-std::pow((u - 0.2) * 4, 2)); // oral groove
+                    const double e = std::sqrt(u * u + (v / taper) * (v / taper));
+                    if (e > 1.25)
+                        continue;
+                    const double edge = std::exp(-std::pow((e - 1.0) * sw.wid / (1.3 * sc), 2));
+                    const double body = e < 1 ? 1.0 : 0.0;
+                    const double gu = u * sw.len / sc, gv = v * sw.wid / sc; // granules ride with the body
+                    const double grain = 0.5 + 0.17 * (std::sin(gu * 0.93 + gv * 0.41) + std::sin(gu * 0.37 - gv * 1.13 + 1.7) +
+                                                       std::sin(gu * 1.51 + gv * 0.77 + 4.1));
+                    double vac = 0;
+                    for (double uc : {0.55, -0.5}) {
+                        const double du = (u - uc) * sw.len, dv = v * sw.wid;
+                        vac += std::exp(-(du * du + dv * dv) / (16 * sc * sc));
+                    }
+                    const double cilia = std::exp(-std::pow((e - 1.08) * sw.wid / (1.6 * sc), 2)) *
+                                         (0.5 + 0.5 * std::sin(std::atan2(v, u) * 60 + t * 30));
+                    const double d = body * (0.30 + 0.25 * grain - 0.25 * vac) + 0.8 * edge + 0.25 * cilia;
+                    a[0] = 0.50 * d;
+                    a[1] = 0.45 * d;
+                    a[2] = 0.62 * d;
+                } else {
+                    // Green flagellate: a spindle with a red eyespot at the front.
+                    const double w = std::max(0.0, 1.0 - u * u);
+                    const double e = std::fabs(v) - w;
+                    if (std::fabs(u) > 1.2 || e > 0.6)
+                        continue;
+                    const double in = e < 0 ? 1.0 : std::exp(-e * e * 12);
+                    const double d = in * 0.9;
+                    a[0] = 0.95 * d;
+                    a[1] = 0.25 * d;
+                    a[2] = 0.85 * d;
+                    const double ex = (u - 0.7) * sw.len, ey = v * sw.wid;
+                    const double eye = std::exp(-(ex * ex + ey * ey) / (2.5 * sc * sc));
+                    a[1] += 0.9 * eye;
+                    a[2] += 0.6 * eye;
+                }
+                uint8_t* p = &m_looked[(static_cast<size_t>(pt.y0 + yy) * m_bw + pt.x0 + xx) * 3];
+                const double r0 = p[0] * std::exp(-a[0]), g0 = p[1] * std::exp(-a[1]), b0 = p[2] * std::exp(-a[2]);
+                if (grey) {
+                    const uint8_t yv = static_cast<uint8_t>((77 * clamp8(r0) + 150 * clamp8(g0) + 29 * clamp8(b0) + 128) >> 8);
+                    p[0] = p[1] = p[2] = yv;
+                } else {
+                    p[0] = clamp8(r0);
+                    p[1] = clamp8(g0);
+                    p[2] = clamp8(b0);
+                }
+            }
+        m_patches.push_back(std::move(pt));
+    }
 }
 
 void Renderer::prepareLook(const Look& look)
@@ -103,7 +216,9 @@ void Renderer::prepareLook(const Look& look)
         return;
     m_look = look;
     m_lookValid = true;
-    m_lookNeutral = !look.grey && look.hue == 0 && look.sat == 128 && look.sharp == 50 && look.denoise == 0;
+    m_lookNeutral = !look.grey && look.hue == 0 && look.sat == 128 && look.sharp == 50 && look.denoise == 0 &&
+                    m_swimmers.empty();
+    m_patches.clear(); // the field is rebuilt below
     if (!m_base)
         m_base = specimenField(m_p.specimen, m_bw, m_bh);
     if (m_lookNeutral) {
@@ -286,6 +401,8 @@ int Renderer::render(uint8_t* dst, uint32_t f, int picture, double t, const Look
 
     prepareLook(look);
     prepareNoise(noiseSigma);
+    if (!m_swimmers.empty())
+        moveSwimmers(t, look.grey);
     const uint8_t* base = m_lookNeutral ? m_base->data() : m_looked.data();
 
     // Slow drift of the slide under the objective.

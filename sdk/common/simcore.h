@@ -99,6 +99,20 @@ private:
     void prepareLook(const Look& look);
     void prepareTone(const Tone& tone, bool grey);
     void prepareNoise(double sigma);
+    void moveSwimmers(double t, bool grey);
+    void restoreSwimmers();
+
+    // Organisms that swim across the field (pond water).
+    struct Swimmer {
+        int kind;             // 0 ciliate, 1 green flagellate
+        double cx, cy, ax, ay, wx, wy, px, py, len, wid;
+    };
+    struct Patch {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        std::vector<uint8_t> saved;
+    };
+    std::vector<Swimmer> m_swimmers;
+    std::vector<Patch> m_patches;
 
     const Profile& m_p;
     int m_w, m_h, m_margin, m_bw, m_bh;

@@ -497,6 +497,50 @@ private slots:
         close(h);
     }
 
+    // The specimen is alive: sensor noise changes every frame, and organisms
+    // swim, so parts of the picture change over half a second.
+    void liveSpecimen()
+    {
+        QCOMPARE(m_sim.plug("pond", nullptr, "wide"), 0);
+        Collector c;
+        HVorlicam h = start("pond", c, 1);
+        QVERIFY(h);
+        std::vector<uint8_t> a, b, later;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, a, w, hh));
+        QVERIFY(nextFrame(h, c, b, w, hh));
+        QTest::qWait(600);
+        QVERIFY(nextFrame(h, c, later, w, hh));
+        const int s = frameStride(w);
+        auto blocks = [&](const std::vector<uint8_t>& f) {
+            std::vector<double> m;
+            for (int by = 0; by + 8 <= hh; by += 8)
+                for (int bx = 0; bx + 8 <= w; bx += 8) {
+                    double sum = 0;
+                    for (int y = by; y < by + 8; ++y)
+                        for (int x = bx; x < bx + 8; ++x)
+                            sum += f[static_cast<size_t>(y) * s + x * 3 + 1];
+                    m.push_back(sum / 64);
+                }
+            return m;
+        };
+        int changedPixels = 0;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                changedPixels += a[static_cast<size_t>(y) * s + x * 3 + 1] != b[static_cast<size_t>(y) * s + x * 3 + 1];
+        QVERIFY2(changedPixels > w * hh / 3, "noise differs from frame to frame");
+        const std::vector<double> ma = blocks(a), mb = blocks(b), ml = blocks(later);
+        std::vector<double> consecutive, apart;
+        for (size_t i = 0; i < ma.size(); ++i) {
+            consecutive.push_back(std::abs(ma[i] - mb[i]));
+            apart.push_back(std::abs(ma[i] - ml[i]));
+        }
+        std::sort(consecutive.begin(), consecutive.end());
+        QVERIFY2(consecutive[consecutive.size() / 2] < 3, "noise averages out: the scene itself holds still between frames");
+        QVERIFY2(*std::max_element(apart.begin(), apart.end()) > 15, "something moved within half a second");
+        close(h);
+    }
+
     // Grey mode gives R = G = B on the live specimen.
     void greySpecimen()
     {
