@@ -110,7 +110,10 @@ struct Collector {
 
     void clear()
     {
+        closed = false;
+        afterClose = 0;
         std::lock_guard<std::mutex> l(m);
+        awbCount = 0;
         events.clear();
         params.clear();
         threads.clear();

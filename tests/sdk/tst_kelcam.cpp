@@ -10,6 +10,7 @@ class TstKelcam : public QObject
 
     QLibrary m_lib{QStringLiteral(ZE_OUT_DIR "/libkelcam")};
     SimControl m_sim;
+    Collector m_hp;
 #define ZE_CAM_FN(s) PFN_Vorlicam_##s s = nullptr;
     ZE_CAM_FN(EnumV2) ZE_CAM_FN(Open) ZE_CAM_FN(Close) ZE_CAM_FN(put_eSize) ZE_CAM_FN(get_Size)
     ZE_CAM_FN(put_Option) ZE_CAM_FN(StartPullModeWithCallback) ZE_CAM_FN(PullImage)
@@ -76,6 +77,8 @@ class TstKelcam : public QObject
 private slots:
     void initTestCase()
     {
+        // The start-up list must be the built-in one, whatever the caller's shell set.
+        qunsetenv("KELCAM_SIM");
         QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
         QVERIFY(m_sim.bind(m_lib, "KelcamSim"));
 #define ZE_CAM_BIND(s) s = reinterpret_cast<PFN_Vorlicam_##s>(m_lib.resolve("Vorlicam_" #s)); QVERIFY2(s, #s);
@@ -101,6 +104,7 @@ private slots:
 
     void cleanup()
     {
+        HotPlug(nullptr, nullptr);
         const bool leaked = !m_open.empty();
         while (!m_open.empty())
             close(m_open.back());
@@ -712,7 +716,8 @@ private slots:
     // Unplugging an open camera: pulls and other calls fail, Open fails, Close works.
     void unplugOpenCamera()
     {
-        Collector hp;
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
         HotPlug(camHotplugCb, &hp);
         Collector c;
         HVorlicam h = start("kelcam-0", c, 2);
@@ -736,7 +741,8 @@ private slots:
     // callback unregisters.
     void hotplug()
     {
-        Collector hp;
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
         HotPlug(camHotplugCb, &hp);
         QCOMPARE(m_sim.plug("hp1", nullptr, "hd720"), 0);
         QVERIFY(hp.waitEvents(0, 1));

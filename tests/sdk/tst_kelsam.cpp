@@ -12,6 +12,7 @@ class TstKelsam : public QObject
 
     QLibrary m_lib{QStringLiteral(ZE_OUT_DIR "/libkelsam")};
     SimControl m_sim;
+    Collector m_hp;
 #define ZE_SAM_FN(n) PFN_Vorlisam_##n n = nullptr;
     ZE_SAM_FN(set_Option) ZE_SAM_FN(Enum) ZE_SAM_FN(Open) ZE_SAM_FN(Close) ZE_SAM_FN(set_eSize)
     ZE_SAM_FN(get_Size) ZE_SAM_FN(Start_StreamPullMode) ZE_SAM_FN(PullImage) ZE_SAM_FN(range_Param)
@@ -74,6 +75,8 @@ class TstKelsam : public QObject
 private slots:
     void initTestCase()
     {
+        // The start-up list must be the built-in one, whatever the caller's shell set.
+        qunsetenv("KELSAM_SIM");
         QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
         QVERIFY(m_sim.bind(m_lib, "KelsamSim"));
 #define ZE_SAM_BIND(n) n = reinterpret_cast<PFN_Vorlisam_##n>(m_lib.resolve("Vorlisam_" #n)); QVERIFY2(n, #n);
@@ -95,6 +98,7 @@ private slots:
 
     void cleanup()
     {
+        Hotplug(nullptr, nullptr);
         const bool leaked = !m_open.empty();
         while (!m_open.empty())
             close(m_open.back());
@@ -501,7 +505,8 @@ private slots:
     // Hot-plug through the control interface; unplugging an open device.
     void hotplugAndUnplug()
     {
-        Collector hp;
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
         Hotplug(samHotplugCb, &hp);
         Collector c;
         HVorlisam h = start("kelsam-0", c, 1);
