@@ -466,11 +466,16 @@ void cheek(Field& f, uint32_t seed, double s)
         const uint32_t cs = seed + 100 + i;
         const double ang = rng.range(0, 2 * M_PI);
         // Flat, irregular polygons with folds.
-        f.paint(cx, cy, R * 1.45, blue, [&](double x, double y) {
-            const double dx = x - cx, dy = y - cy;
+        const double stretch = rng.range(1.0, 1.45);
+        const double ca = std::cos(ang), sa = std::sin(ang);
+        f.paint(cx, cy, R * 1.9, blue, [&](double x, double y) {
+            // Flattened, stretched, with a few blunt corners like a real squame.
+            const double ux = ((x - cx) * ca + (y - cy) * sa) / stretch, uy = -(x - cx) * sa + (y - cy) * ca;
+            const double dx = ux, dy = uy;
             const double a = std::atan2(dy, dx);
             const double rr = std::sqrt(dx * dx + dy * dy);
-            const double edgeR = R * (0.85 + 0.32 * fbm(std::cos(a + ang) * 1.3 + 5, std::sin(a + ang) * 1.3 + 5, cs, 3));
+            const double corners = 0.07 * std::cos(5 * a + ang * 3) + 0.05 * std::cos(3 * a + ang * 7);
+            const double edgeR = R * (0.78 + corners + 0.42 * fbm(std::cos(a) * 1.6 + 5, std::sin(a) * 1.6 + 5, cs, 3));
             const double in = inside(rr - edgeR, 2.0 * s);
             if (in <= 0 && rr > edgeR + 6 * s)
                 return 0.0;
