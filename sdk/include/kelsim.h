@@ -55,6 +55,29 @@
  *     through every parameter (exposure, gain, white balance, colour, grey);
  *     for checking tone effects on a uniform picture.
  *
+ * Behaviour worth knowing in tests
+ *   - Setters return 0, or -1 for an unknown/closed/unplugged handle or a
+ *     value the model cannot take; values outside a range are clamped.
+ *   - Every call on a handle of an unplugged device fails except Close.
+ *   - PullImage fails before the first frame, with bits other than 24 (kelcam)
+ *     and when KELSIM_FAIL_PULL is set; it copies the newest frame.
+ *   - kelcam: put_Option accepts only option 17 with a positive value; the
+ *     stream runs at min(profile rate, option 17), or at SetFrameRate's rate.
+ *     A mono model fails AwbOnce, put/get_TempTint, Hue, Saturation,
+ *     Brightness and Chrome. noexpo fails the exposure and gain calls and
+ *     AutoExpoEnable.
+ *   - kelcam AwbOnce: about 250 ms later, from the handle's thread, sets and
+ *     reports the light of the profile (5600, 1060) once; Close cancels it.
+ *   - Auto exposure (kelcam AutoExpoEnable 1, kelsam id 1 = 1) adjusts every
+ *     second frame of the stream until the mean luma is within 3 % of the
+ *     target (at least 2 levels), then rests; each change sends kelcam
+ *     event 1, or kelsam event 3 for id 4 and then id 20.
+ *   - kelsam automatic white balance (id 5 = 1) walks id 6 toward the
+ *     profile's light (5400 K) a third of the way per frame, with event 3
+ *     for id 6 per step.
+ *   - kelsam get_Param answers every id the model has (plus 19, 24, 25);
+ *     range_Param only the model's range ids. The hot-plug callback gets 1.
+ *
  * Frames are RGB24 (red, green, blue), top row first, each row padded with
  * zero bytes to a multiple of 4 bytes: stride = ((width * 24 + 31) / 32) * 4.
  *
