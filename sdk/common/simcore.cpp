@@ -509,6 +509,7 @@ void Library::close(Handle* h)
         if (!m_handles.erase(h))
             return;
     }
+    h->closing = true;
     bool self = false;
     {
         std::lock_guard<std::mutex> hl(h->m);

@@ -154,6 +154,7 @@ struct Handle {
     bool stop = false;
     bool kick = false;       // wake the thread: stream or settings changed
     bool selfDelete = false; // closed from its own thread
+    std::atomic<bool> closing{false}; // set by Close before anything else
     bool unplugged = false;
     int picture = 0;
     unsigned failMask = 0;   // the device's mask, copied on changes

@@ -323,11 +323,15 @@ void Library::streamLoop(Handle* hp)
         if (events.empty() && !awbFire)
             continue;
         l.unlock();
-        if (awbFire && awbCb && deliver.awb)
+        // A callback may close the handle: nothing more goes out after that.
+        if (awbFire && awbCb && deliver.awb && !h.closing)
             deliver.awb(awbCb, awbCtx, awbT, awbN);
         if (cb && deliver.event)
-            for (const Event& e : events)
+            for (const Event& e : events) {
+                if (h.closing)
+                    break;
                 deliver.event(h, cb, ctx, e.ev, e.id, e.value);
+            }
         l.lock();
         if (h.stop)
             break;

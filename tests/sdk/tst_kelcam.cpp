@@ -690,6 +690,43 @@ private slots:
             QVERIFY(t != std::this_thread::get_id());
     }
 
+    // Closing from inside the handle's own callback: the call returns, and
+    // nothing more is delivered for that handle.
+    void closeFromCallback()
+    {
+        struct Ctx {
+            PFN_Vorlicam_Close close;
+            HVorlicam h = nullptr;
+            std::atomic<int> calls{0};
+            std::atomic<int> after{0};
+            std::atomic<bool> done{false};
+        };
+        auto* ctx = new Ctx;
+        ctx->close = Close;
+        auto cb = [](unsigned, void* p) {
+            auto* c = static_cast<Ctx*>(p);
+            if (c->done) {
+                ++c->after;
+                return;
+            }
+            ++c->calls;
+            c->done = true;
+            c->close(c->h);
+        };
+        m_sim.injectEvent(VORLICAM_EVENT_EXPOSURE, 0, 0); // no stream yet: dropped
+        HVorlicam h = Open("kelcam-0");
+        QVERIFY(h);
+        ctx->h = h;
+        put_eSize(h, 2);
+        QCOMPARE(StartPullModeWithCallback(h, cb, ctx), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ctx->done.load(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.openHandles(), 0u, 5000);
+        QTest::qWait(200);
+        QCOMPARE(ctx->calls.load(), 1);
+        QCOMPARE(ctx->after.load(), 0);
+        delete ctx;
+    }
+
     // A tight open/close loop with frames and white balance in flight.
     void openCloseLoop()
     {
