@@ -84,7 +84,9 @@ int main(int argc, char** argv)
         {"kelcam 1920x1080 colour", true, "hd1080", 50, false},
         {"kelcam 1920x1080 grey", true, "hd1080", 50, true},
         {"kelcam 3840x2160 colour", true, "uhd", 35, false},
+        {"kelcam 2592x1944 pond", true, "qsxga", 35, false},
         {"kelsam 1920x1080 colour", false, "awb1080", 0, false},
+        {"kelsam 2592x1944 onion", false, "cube5mp", 0, false},
         {"kelsam 3840x2160 colour", false, "mixed4k", 0, false},
     };
     std::printf("%-26s %6s %6s %12s %12s %12s %10s\n", "case", "fps", "frames", "lib ms/frame", "pull ms/frame",

@@ -138,11 +138,14 @@ void Renderer::moveSwimmers(double t, bool grey)
         // Ciliates roll as they swim: the body wobbles a little about its path.
         const double heading = std::atan2(vy, vx) + 0.12 * std::sin(t * 5.0 + sw.px);
         const double ch = std::cos(heading), shd = std::sin(heading);
-        const int r = static_cast<int>(sw.len + 4 * sc) + 2;
+        // The box of the rotated body, with room for the cilia.
+        const double ex = 1.3 * sw.len, ey = 1.3 * sw.wid;
+        const int rx = static_cast<int>(std::sqrt(ex * ex * ch * ch + ey * ey * shd * shd)) + 3;
+        const int ry = static_cast<int>(std::sqrt(ex * ex * shd * shd + ey * ey * ch * ch)) + 3;
         Patch pt;
-        pt.x0 = std::max(0, static_cast<int>(x) - r);
-        pt.y0 = std::max(0, static_cast<int>(y) - r);
-        const int x1 = std::min(m_bw, static_cast<int>(x) + r), y1 = std::min(m_bh, static_cast<int>(y) + r);
+        pt.x0 = std::max(0, static_cast<int>(x) - rx);
+        pt.y0 = std::max(0, static_cast<int>(y) - ry);
+        const int x1 = std::min(m_bw, static_cast<int>(x) + rx), y1 = std::min(m_bh, static_cast<int>(y) + ry);
         pt.w = x1 - pt.x0;
         pt.h = y1 - pt.y0;
         if (pt.w <= 0 || pt.h <= 0)
@@ -156,16 +159,18 @@ void Renderer::moveSwimmers(double t, bool grey)
                 const double dx = pt.x0 + xx + 0.5 - x, dy = pt.y0 + yy + 0.5 - y;
                 const double u = (dx * ch + dy * shd) / sw.len;   // along, front at +1
                 const double v = (-dx * shd + dy * ch) / sw.wid;  // across
+                if (u * u + v * v * 0.75 > 1.7)
+                    continue; // well outside the body: most of the box
                 double a[3] = {0, 0, 0};
                 if (sw.kind == 0) {
                     // Slipper-shaped ciliate: blunt front, tapered back.
+                    const double gu = u * sw.len / sc, gv = v * sw.wid / sc; // granules ride with the body
                     const double taper = 1.0 + 0.12 * u - 0.1 * std::exp(-std::pow((u - 0.2) * 4, 2)); // oral groove
                     const double e = std::sqrt(u * u + (v / taper) * (v / taper));
                     if (e > 1.25)
                         continue;
                     const double edge = std::exp(-std::pow((e - 1.0) * sw.wid / (1.3 * sc), 2));
                     const double body = e < 1 ? 1.0 : 0.0;
-                    const double gu = u * sw.len / sc, gv = v * sw.wid / sc; // granules ride with the body
                     const double grain = 0.5 + 0.17 * (std::sin(gu * 0.93 + gv * 0.41) + std::sin(gu * 0.37 - gv * 1.13 + 1.7) +
                                                        std::sin(gu * 1.51 + gv * 0.77 + 4.1));
                     double vac = 0;
@@ -173,8 +178,9 @@ void Renderer::moveSwimmers(double t, bool grey)
                         const double du = (u - uc) * sw.len, dv = v * sw.wid;
                         vac += std::exp(-(du * du + dv * dv) / (16 * sc * sc));
                     }
-                    const double cilia = std::exp(-std::pow((e - 1.08) * sw.wid / (1.6 * sc), 2)) *
-                                         (0.5 + 0.5 * std::sin(std::atan2(v, u) * 60 + t * 30));
+                    const double ce = (e - 1.08) * sw.wid / (1.6 * sc);
+                    const double cilia = ce * ce > 9 ? 0.0
+                                                     : std::exp(-ce * ce) * (0.5 + 0.5 * std::sin((gu + gv) * 1.2 + t * 30));
                     const double d = body * (0.30 + 0.25 * grain - 0.25 * vac) + 0.8 * edge + 0.25 * cilia;
                     a[0] = 0.50 * d;
                     a[1] = 0.45 * d;
@@ -196,7 +202,9 @@ void Renderer::moveSwimmers(double t, bool grey)
                     a[2] += 0.6 * eye;
                 }
                 uint8_t* p = &m_looked[(static_cast<size_t>(pt.y0 + yy) * m_bw + pt.x0 + xx) * 3];
-                const double r0 = p[0] * std::exp(-a[0]), g0 = p[1] * std::exp(-a[1]), b0 = p[2] * std::exp(-a[2]);
+                // exp(-a) closely enough for thin bodies, without three exp calls per pixel.
+                auto tr = [](double x) { return x <= 0 ? 1.0 : 1.0 / (1.0 + x + 0.5 * x * x + x * x * x / 6.0); };
+                const double r0 = p[0] * tr(a[0]), g0 = p[1] * tr(a[1]), b0 = p[2] * tr(a[2]);
                 if (grey) {
                     const uint8_t yv = static_cast<uint8_t>((77 * clamp8(r0) + 150 * clamp8(g0) + 29 * clamp8(b0) + 128) >> 8);
                     p[0] = p[1] = p[2] = yv;
