@@ -616,7 +616,9 @@ private slots:
         // the queued ones must be dropped, not pulled.
         g_sim.injectEvent(VORLICAM_EVENT_EXPOSURE, 0, 0);
         g_sim.injectEvent(VORLICAM_EVENT_TEMPTINT, 0, 0);
-        QThread::msleep(200);
+        // The one-shot result comes after a moment; it is queued, not handled.
+        cam.onWbOnce();
+        QThread::msleep(600);
         cam.closeDevice();
         QCOMPARE(cam.m_handle, nullptr);
         QCOMPARE(cam.m_frameBuf, nullptr);
@@ -634,6 +636,53 @@ private slots:
         // A second close does nothing.
         cam.closeDevice();
         QCOMPARE(calls(), QStringList());
+    }
+
+    void reopenHandlesEachEventOnce()
+    {
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("again-1", "Again Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        cam.onHueChanged(33);
+        g_sim.clearJournal();
+        // Opening an open object closes (and saves) the first session.
+        QCOMPARE(cam.openDevice(), 0);
+        const QStringList c = calls();
+        QCOMPARE(c.mid(0, 2), (QStringList{"Vorlicam_Close(h1)", "Vorlicam_Open(\"again-1\")"}));
+        QVERIFY(c.contains("Vorlicam_put_Hue(h2,33)"));
+        QCOMPARE(g_sim.openHandles(), 1u);
+
+        rec.events.clear();
+        g_sim.clearJournal();
+        g_sim.injectEvent(VORLICAM_EVENT_TEMPTINT, 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.events.filter("tint").isEmpty(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(rec.events.filter(QRegularExpression("^(temp|tint) ")),
+                 (QStringList{"temp 6503", "tint 1000"}));
+        QCOMPARE(calls().filter("get_TempTint").size(), 1);
+        cam.closeDevice();
+    }
+
+    void deletingAnOpenCameraClosesIt()
+    {
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("drop-1", "Drop Cam", "hd720", &dev));
+        auto* cam = new ZeUCam(dev);
+        int frames = 0;
+        QObject::connect(cam, &ZeCam::eventImage, [&frames](void*, int, int) { ++frames; });
+        QCOMPARE(cam->openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 10000);
+        cam->onBrightChanged(-9);
+        QThread::msleep(100); // leave frame events queued for the deleted object
+        delete cam;
+        QCOMPARE(g_sim.openHandles(), 0u);
+        QCOMPARE(ZeCam::cfgRead("Drop Cam", "Brightness", 1), -9LL);
+        const int seen = frames;
+        QTest::qWait(200);
+        QCOMPARE(frames, seen);
     }
 
     void exposureReadings_data()
