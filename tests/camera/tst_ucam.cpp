@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 
 // The camera object against the stand-in camera library, loaded the way the
@@ -24,12 +23,10 @@ struct Sim {
     PFN_KelsimUnplug unplug = nullptr;
     PFN_KelsimSetPicture setPicture = nullptr;
     PFN_KelsimSetFailures setFailures = nullptr;
-    PFN_KelsimSetFrameRate setFrameRate = nullptr;
     PFN_KelsimInjectEvent injectEvent = nullptr;
     PFN_KelsimJournal journal = nullptr;
     PFN_KelsimClearJournal clearJournal = nullptr;
     PFN_KelsimOpenHandles openHandles = nullptr;
-    PFN_KelsimProfiles profiles = nullptr;
 };
 
 Sim g_sim;
@@ -178,12 +175,10 @@ private slots:
         ZE_SIM(unplug, "Unplug")
         ZE_SIM(setPicture, "SetPicture")
         ZE_SIM(setFailures, "SetFailures")
-        ZE_SIM(setFrameRate, "SetFrameRate")
         ZE_SIM(injectEvent, "InjectEvent")
         ZE_SIM(journal, "Journal")
         ZE_SIM(clearJournal, "ClearJournal")
         ZE_SIM(openHandles, "OpenHandles")
-        ZE_SIM(profiles, "Profiles")
 #undef ZE_SIM
     }
 
@@ -307,7 +302,14 @@ private slots:
         ZeUCam cam(dev);
         QCOMPARE(cam.openDevice(), 0);
         const QStringList got = calls();
+        const QStringList raw = journal();
         cam.closeDevice();
+
+        // A camera with every control accepts every call it is sent.
+        if (profile != "noexpo") {
+            for (const QString& line : raw.mid(1))
+                QVERIFY2(line.endsWith(" -> 0"), qPrintable(line));
+        }
 
         QStringList expected = {
             "Vorlicam_Open(\"open-1\")",
@@ -352,6 +354,68 @@ private slots:
         QCOMPARE(callsNamed("Vorlicam_put_Option"),
                  QStringList{QString("Vorlicam_put_Option(h1,17,%1)").arg(fps)});
         cam.closeDevice();
+    }
+
+    void parameterTable_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<qlonglong>("min");
+        QTest::addColumn<qlonglong>("max");
+        QTest::addColumn<qlonglong>("def");
+        struct Row { int record; bool supported; qlonglong min, max, def; };
+        const Row colour[] = {
+            {0, true, 0, 1, 0},          {1, false, 0, 0, 0},
+            {2, true, 0, 1, 1},          {3, false, 0, 1, 1},
+            {4, true, 16, 220, 120},     {5, true, 100, 2000000, 10000},
+            {6, true, 100, 500, 100},    {7, false, 0, 1, 0},
+            {8, true, 2000, 15000, 6503}, {9, true, 200, 2500, 1000},
+            {10, false, -127, 127, 0},   {11, false, -127, 127, 0},
+            {12, false, -127, 127, 0},   {13, true, -180, 180, 0},
+            {14, true, 0, 255, 128},     {15, true, -64, 64, 0},
+            {16, true, -100, 100, 0},    {17, true, 20, 180, 100},
+            {18, true, 0, 1, 0},         {19, true, 0, 1, 0},
+            {20, true, 0, 1, 0},         {21, false, 0, 2147483647, 0},
+            {22, false, 0, 2147483647, 0},
+        };
+        for (const Row& r : colour) {
+            QTest::addRow("colour %d", r.record)
+                << "hd720" << r.record << r.supported << r.min << r.max << r.def;
+        }
+        // Without colour controls the ranges stay, only the flags change.
+        for (const Row& r : {Row{8, false, 2000, 15000, 6503}, Row{9, false, 200, 2500, 1000},
+                             Row{13, false, -180, 180, 0}, Row{14, false, 0, 255, 128},
+                             Row{15, false, -64, 64, 0}, Row{18, false, 0, 1, 0},
+                             Row{16, true, -100, 100, 0}, Row{17, true, 20, 180, 100}}) {
+            QTest::addRow("mono %d", r.record)
+                << "mono" << r.record << r.supported << r.min << r.max << r.def;
+        }
+        QTest::newRow("no exposure 5") << "noexpo" << 5 << false << 0LL << 0LL << 0LL;
+        QTest::newRow("no exposure 6") << "noexpo" << 6 << false << 0LL << 0LL << 0LL;
+    }
+
+    void parameterTable()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, record);
+        QFETCH(bool, supported);
+        QFETCH(qlonglong, min);
+        QFETCH(qlonglong, max);
+        QFETCH(qlonglong, def);
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("table-1", "Table Cam", qPrintable(profile), &dev));
+        ZeUCam cam(dev);
+        QCOMPARE(cam.openDevice(), 0);
+        const CamParamEntry e = cam.m_params[record];
+        cam.closeDevice();
+        QCOMPARE(e.supported, supported);
+        QCOMPARE(qlonglong(e.min), min);
+        QCOMPARE(qlonglong(e.max), max);
+        QCOMPARE(qlonglong(e.def), def);
+        // Records without a key keep the value the table starts them with.
+        if (ZeCam::paramKey(record).isEmpty())
+            QCOMPARE(qlonglong(e.value), 0LL);
     }
 
     void rangesFromTheCamera()
