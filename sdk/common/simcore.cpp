@@ -216,8 +216,11 @@ void Library::applyToHandlesLocked()
 void Library::changedLocked()
 {
     applyToHandlesLocked();
-    ++m_pendingHotplug;
-    m_cv.notify_all();
+    // Changes while nobody listens are not kept for a later listener.
+    if (m_hotRegistered) {
+        ++m_pendingHotplug;
+        m_cv.notify_all();
+    }
 }
 
 std::vector<Device> Library::devices()
@@ -347,6 +350,8 @@ void Library::injectEvent(unsigned ev, unsigned id, long value)
 void Library::fireHotplug()
 {
     std::lock_guard<std::mutex> l(m_m);
+    if (!m_hotRegistered)
+        return;
     ++m_pendingHotplug;
     m_cv.notify_all();
 }
@@ -414,11 +419,15 @@ void Library::setHotplug(void* cb, void* ctx)
     if (std::this_thread::get_id() == m_hubId) {
         m_hotCb = cb;
         m_hotCtx = ctx;
-        return;
+    } else {
+        std::lock_guard<std::mutex> l(m_cbm);
+        m_hotCb = cb;
+        m_hotCtx = ctx;
     }
-    std::lock_guard<std::mutex> l(m_cbm);
-    m_hotCb = cb;
-    m_hotCtx = ctx;
+    std::lock_guard<std::mutex> l(m_m);
+    m_hotRegistered = cb != nullptr;
+    if (!cb)
+        m_pendingHotplug = 0;
 }
 
 void Library::hubLoop()

@@ -233,6 +233,7 @@ private:
     unsigned m_globalFail = 0;
     std::atomic<int> m_fpsOverride{0};
     unsigned m_pendingHotplug = 0;
+    bool m_hotRegistered = false;    // under m_m
     bool m_quit = false;
     std::string m_listFile;
     bool m_watchFile = false;

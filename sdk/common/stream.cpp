@@ -315,11 +315,9 @@ void Library::streamLoop(Handle* hp)
                     awbStep(h, events);
                 events.push_back(cam ? Event{4, 0, 0} : Event{1, 0, 0});
             }
+            // Frames start at least one period apart, however late this one was.
             const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            next += period;
-            const clock::time_point after = clock::now();
-            if (next < after - period)
-                next = after; // fell behind: skip instead of bursting
+            next = std::max(next, now) + period;
         }
 
         if (events.empty() && !awbFire)

@@ -1,0 +1,674 @@
+// The stand-in camera SDK, driven through its exported C interface as the
+// program loads it.
+#include "simtest.h"
+
+#include <cstring>
+
+class TstKelcam : public QObject
+{
+    Q_OBJECT
+
+    QLibrary m_lib{QStringLiteral(ZE_OUT_DIR "/libkelcam")};
+    SimControl m_sim;
+#define ZE_CAM_FN(s) PFN_Vorlicam_##s s = nullptr;
+    ZE_CAM_FN(EnumV2) ZE_CAM_FN(Open) ZE_CAM_FN(Close) ZE_CAM_FN(put_eSize) ZE_CAM_FN(get_Size)
+    ZE_CAM_FN(put_Option) ZE_CAM_FN(StartPullModeWithCallback) ZE_CAM_FN(PullImage)
+    ZE_CAM_FN(put_AutoExpoEnable) ZE_CAM_FN(put_AutoExpoTarget) ZE_CAM_FN(put_ExpoTime) ZE_CAM_FN(get_ExpoTime)
+    ZE_CAM_FN(get_ExpTimeRange) ZE_CAM_FN(put_ExpoAGain) ZE_CAM_FN(get_ExpoAGain) ZE_CAM_FN(get_ExpoAGainRange)
+    ZE_CAM_FN(AwbOnce) ZE_CAM_FN(put_TempTint) ZE_CAM_FN(get_TempTint) ZE_CAM_FN(put_Hue)
+    ZE_CAM_FN(put_Saturation) ZE_CAM_FN(put_Brightness) ZE_CAM_FN(put_Contrast) ZE_CAM_FN(put_Gamma)
+    ZE_CAM_FN(put_Chrome) ZE_CAM_FN(put_VFlip) ZE_CAM_FN(put_HFlip) ZE_CAM_FN(HotPlug)
+#undef ZE_CAM_FN
+
+    std::vector<HVorlicam> m_open;
+
+    // Open and Close, remembering handles so a failed test does not leak them.
+    HVorlicam open(const char* id)
+    {
+        HVorlicam h = Open(id);
+        if (h)
+            m_open.push_back(h);
+        return h;
+    }
+    void close(HVorlicam h)
+    {
+        m_open.erase(std::remove(m_open.begin(), m_open.end(), h), m_open.end());
+        Close(h);
+    }
+
+    // Opens a plugged device at size index `size` and starts its stream.
+    HVorlicam start(const char* id, Collector& c, unsigned size = 0)
+    {
+        HVorlicam h = open(id);
+        if (!h)
+            return nullptr;
+        put_eSize(h, size);
+        if (StartPullModeWithCallback(h, camEventCb, &c) != 0) {
+            close(h);
+            return nullptr;
+        }
+        return h;
+    }
+
+    // Waits for the next frame event and pulls it.
+    bool nextFrame(HVorlicam h, Collector& c, std::vector<uint8_t>& buf, int& w, int& hh)
+    {
+        const int n = c.countOf(VORLICAM_EVENT_IMAGE);
+        if (!c.waitEvents(VORLICAM_EVENT_IMAGE, n + 1))
+            return false;
+        int sw = 0, sh = 0;
+        get_Size(h, &sw, &sh);
+        buf.assign(static_cast<size_t>(frameStride(sw)) * sh, 0xAB);
+        return PullImage(h, buf.data(), 24, &w, &hh) == 0;
+    }
+
+    // Mean luma after the picture settles with the given exposure.
+    double settledMean(HVorlicam h, Collector& c)
+    {
+        std::vector<uint8_t> f;
+        int w = 0, hh = 0;
+        for (int i = 0; i < 2; ++i)
+            if (!nextFrame(h, c, f, w, hh))
+                return -1;
+        return meanLuma(f, w, hh);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
+        QVERIFY(m_sim.bind(m_lib, "KelcamSim"));
+#define ZE_CAM_BIND(s) s = reinterpret_cast<PFN_Vorlicam_##s>(m_lib.resolve("Vorlicam_" #s)); QVERIFY2(s, #s);
+        ZE_CAM_BIND(EnumV2) ZE_CAM_BIND(Open) ZE_CAM_BIND(Close) ZE_CAM_BIND(put_eSize) ZE_CAM_BIND(get_Size)
+        ZE_CAM_BIND(put_Option) ZE_CAM_BIND(StartPullModeWithCallback) ZE_CAM_BIND(PullImage)
+        ZE_CAM_BIND(put_AutoExpoEnable) ZE_CAM_BIND(put_AutoExpoTarget) ZE_CAM_BIND(put_ExpoTime) ZE_CAM_BIND(get_ExpoTime)
+        ZE_CAM_BIND(get_ExpTimeRange) ZE_CAM_BIND(put_ExpoAGain) ZE_CAM_BIND(get_ExpoAGain) ZE_CAM_BIND(get_ExpoAGainRange)
+        ZE_CAM_BIND(AwbOnce) ZE_CAM_BIND(put_TempTint) ZE_CAM_BIND(get_TempTint) ZE_CAM_BIND(put_Hue)
+        ZE_CAM_BIND(put_Saturation) ZE_CAM_BIND(put_Brightness) ZE_CAM_BIND(put_Contrast) ZE_CAM_BIND(put_Gamma)
+        ZE_CAM_BIND(put_Chrome) ZE_CAM_BIND(put_VFlip) ZE_CAM_BIND(put_HFlip) ZE_CAM_BIND(HotPlug)
+#undef ZE_CAM_BIND
+        auto prefix = reinterpret_cast<PFN_DllPrefix>(m_lib.resolve("DllPrefix"));
+        QVERIFY(prefix);
+        QCOMPARE(QByteArray(prefix()), QByteArray("Vorlicam"));
+    }
+
+    void init()
+    {
+        HotPlug(nullptr, nullptr);
+        m_sim.reset();
+        m_sim.setFrameRate(60);
+    }
+
+    void cleanup()
+    {
+        const bool leaked = !m_open.empty();
+        while (!m_open.empty())
+            close(m_open.back());
+        QCOMPARE(m_sim.openHandles(), 0u);
+        QVERIFY(!leaked || QTest::currentTestFailed());
+    }
+
+    // With no device-list file one colour camera is plugged.
+    void startupDevice()
+    {
+        VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES];
+        QCOMPARE(EnumV2(arr), 1u);
+        QCOMPARE(QByteArray(arr[0].id), QByteArray("kelcam-0"));
+        QVERIFY(arr[0].model);
+        QCOMPARE(arr[0].model->flags & VORLICAM_FLAG_MONO, 0ull);
+        HVorlicam h = open(arr[0].id);
+        QVERIFY(h);
+        int w = 0, hh = 0;
+        QCOMPARE(put_eSize(h, 0), 0);
+        QCOMPARE(get_Size(h, &w, &hh), 0);
+        QCOMPARE(w, 1920);
+        QCOMPARE(hh, 1080);
+        close(h);
+    }
+
+    void records_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("720p") << "hd720" << 0 << 1280 << 720;
+        QTest::newRow("5 MP") << "qsxga" << 0 << 2592 << 1944;
+        QTest::newRow("4K") << "uhd" << 0 << 3840 << 2160;
+        QTest::newRow("monochrome") << "mono" << 0x10 << 1280 << 960;
+        QTest::newRow("padded rows") << "wide" << 0 << 1366 << 768;
+    }
+
+    // The record bytes sit where the program reads them; size index 0 is the first size.
+    void records()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, flags);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QCOMPARE(m_sim.plug("dev-a", "Bench Scope", profile.toLatin1().constData()), 0);
+        unsigned char raw[VORLICAM_MAX_DEVICES * 136];
+        std::memset(raw, 0xEE, sizeof raw);
+        QCOMPARE(EnumV2(reinterpret_cast<VorlicamDeviceV2*>(raw)), 2u);
+        const unsigned char* r = raw + 136;
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r)), QByteArray("Bench Scope"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r + 64)), QByteArray("dev-a"));
+        const unsigned char* model = nullptr;
+        std::memcpy(&model, r + 128, sizeof model);
+        QVERIFY(model);
+        unsigned long long f = 0;
+        std::memcpy(&f, model + 8, sizeof f);
+        QCOMPARE(int(f & 0x10), flags);
+        HVorlicam h = open("dev-a");
+        QVERIFY(h);
+        put_eSize(h, 0);
+        int w = 0, hh = 0;
+        get_Size(h, &w, &hh);
+        QCOMPARE(w, width);
+        QCOMPARE(hh, height);
+        QVERIFY(put_eSize(h, 99) != 0);
+        close(h);
+    }
+
+    // More than 16 plugged: the list is cut at 16 and nothing past it is written.
+    void enumLimit()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(m_sim.plug(qPrintable(QString("extra-%1").arg(i)), nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.count(), 21u);
+        struct { VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES]; unsigned char guard[136]; } buf;
+        std::memset(&buf, 0x5A, sizeof buf);
+        QCOMPARE(EnumV2(buf.arr), 16u);
+        for (unsigned char g : buf.guard)
+            QCOMPARE(g, static_cast<unsigned char>(0x5A));
+        QCOMPARE(QByteArray(buf.arr[15].id), QByteArray("extra-14"));
+    }
+
+    void reorder()
+    {
+        QCOMPARE(m_sim.plug("b", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.plug("c", nullptr, "mono"), 0);
+        const char* order[] = {"c", "kelcam-0"};
+        QCOMPARE(m_sim.reorder(order, 2), 0);
+        VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES];
+        QCOMPARE(EnumV2(arr), 3u);
+        QCOMPARE(QByteArray(arr[0].id), QByteArray("c"));
+        QCOMPARE(QByteArray(arr[1].id), QByteArray("kelcam-0"));
+        QCOMPARE(QByteArray(arr[2].id), QByteArray("b"));
+        const char* bad[] = {"b", "nope"};
+        QVERIFY(m_sim.reorder(bad, 2) != 0);
+        EnumV2(arr);
+        QCOMPARE(QByteArray(arr[0].id), QByteArray("c"));
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<unsigned>("deviceFail");
+        QTest::addColumn<unsigned>("libraryFail");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("streams");
+        QTest::newRow("healthy") << "hd720" << 0u << 0u << true << true;
+        QTest::newRow("profile open fails") << "failopen" << 0u << 0u << false << false;
+        QTest::newRow("profile stream fails") << "failstream" << 0u << 0u << true << false;
+        QTest::newRow("injected open") << "hd720" << unsigned(KELSIM_FAIL_OPEN) << 0u << false << false;
+        QTest::newRow("injected stream") << "hd720" << unsigned(KELSIM_FAIL_STREAM) << 0u << true << false;
+        QTest::newRow("library-wide open") << "hd720" << 0u << unsigned(KELSIM_FAIL_OPEN) << false << false;
+    }
+
+    void openFailures()
+    {
+        QFETCH(QString, profile);
+        QFETCH(unsigned, deviceFail);
+        QFETCH(unsigned, libraryFail);
+        QFETCH(bool, opens);
+        QFETCH(bool, streams);
+        QCOMPARE(m_sim.plug("x", nullptr, profile.toLatin1().constData()), 0);
+        QCOMPARE(m_sim.setFailures("x", deviceFail), 0);
+        QCOMPARE(m_sim.setFailures(nullptr, libraryFail), 0);
+        Collector c;
+        HVorlicam h = open("x");
+        QCOMPARE(h != nullptr, opens);
+        if (h) {
+            QCOMPARE(StartPullModeWithCallback(h, camEventCb, &c) == 0, streams);
+            close(h);
+        }
+        QVERIFY(!open("not-plugged"));
+        QVERIFY(!open(nullptr));
+    }
+
+    void pattern_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<unsigned>("size");
+        QTest::addColumn<bool>("hflip");
+        QTest::addColumn<bool>("vflip");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("plain") << "hd720" << 1u << false << false << false;
+        QTest::newRow("horizontal flip") << "hd720" << 1u << true << false << false;
+        QTest::newRow("vertical flip") << "hd720" << 1u << false << true << false;
+        QTest::newRow("both flips") << "hd720" << 1u << true << true << false;
+        QTest::newRow("grey") << "hd720" << 1u << false << false << true;
+        QTest::newRow("padded rows, flipped") << "wide" << 1u << true << true << false;
+        QTest::newRow("monochrome model") << "mono" << 1u << false << true << false;
+    }
+
+    // The test pattern follows the formula of kelsim.h exactly, frame after frame.
+    void pattern()
+    {
+        QFETCH(QString, profile);
+        QFETCH(unsigned, size);
+        QFETCH(bool, hflip);
+        QFETCH(bool, vflip);
+        QFETCH(bool, grey);
+        QCOMPARE(m_sim.plug("p", nullptr, profile.toLatin1().constData()), 0);
+        QCOMPARE(m_sim.setPicture("p", KELSIM_PICTURE_COORDS), 0);
+        Collector c;
+        HVorlicam h = open("p");
+        QVERIFY(h);
+        put_eSize(h, size);
+        put_HFlip(h, hflip);
+        put_VFlip(h, vflip);
+        put_Chrome(h, grey);
+        // Tone settings must not touch the pattern.
+        put_ExpoTime(h, 50000);
+        put_Contrast(h, 60);
+        const bool mono = profile == "mono";
+        QCOMPARE(StartPullModeWithCallback(h, camEventCb, &c), 0);
+        int lastF = -1;
+        for (int n = 0; n < 3; ++n) {
+            std::vector<uint8_t> f;
+            int w = 0, hh = 0;
+            QVERIFY(nextFrame(h, c, f, w, hh));
+            const int s = frameStride(w);
+            // The counter: plain in B, or found from the grey formula at every point.
+            const int points[][2] = {{0, 0}, {w - 1, 0}, {0, hh - 1}, {w - 1, hh - 1}, {w / 3, hh / 2}, {300, 257}};
+            auto expect = [&](int x, int y, int k, int c) {
+                const int sx = hflip ? w - 1 - x : x, sy = vflip ? hh - 1 - y : y;
+                if (grey || mono)
+                    return (77 * (sx & 255) + 150 * (sy & 255) + 29 * k + 128) >> 8;
+                return c == 0 ? (sx & 255) : c == 1 ? (sy & 255) : k;
+            };
+            int fc = -1;
+            for (int k = 0; k < 256 && fc < 0; ++k) {
+                bool all = true;
+                for (const auto& p : points)
+                    for (int ch = 0; ch < 3; ++ch)
+                        all = all && f[static_cast<size_t>(p[1]) * s + p[0] * 3 + ch] == expect(p[0], p[1], k, ch);
+                if (all)
+                    fc = k;
+            }
+            QVERIFY2(fc >= 0, "every sampled pixel follows the pattern formula for one frame counter");
+            if (grey || mono)
+                for (const auto& p : points) {
+                    const uint8_t* px = &f[static_cast<size_t>(p[1]) * s + p[0] * 3];
+                    QCOMPARE(px[0], px[1]);
+                    QCOMPARE(px[1], px[2]);
+                }
+            for (int y = 0; y < hh; ++y)
+                for (int k = w * 3; k < s; ++k)
+                    QCOMPARE(f[static_cast<size_t>(y) * s + k], uint8_t(0));
+            if (!grey && !mono) {
+                QVERIFY2(fc > lastF || (lastF == 255 && fc == 0), "frames come in order");
+                lastF = fc;
+            }
+        }
+        close(h);
+    }
+
+    void exposure_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::newRow("specimen") << KELSIM_PICTURE_SPECIMEN;
+        QTest::newRow("grey card") << KELSIM_PICTURE_CARD;
+    }
+
+    // Exposure time and gain set brightness; far too much clips to white.
+    void exposure()
+    {
+        QFETCH(int, picture);
+        QCOMPARE(m_sim.plug("e", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.setPicture("e", picture), 0);
+        Collector c;
+        HVorlicam h = start("e", c, 1);
+        QVERIFY(h);
+        double last = -1;
+        for (unsigned t : {1250u, 2500u, 5000u, 10000u}) {
+            QCOMPARE(put_ExpoTime(h, t), 0);
+            unsigned got = 0;
+            QCOMPARE(get_ExpoTime(h, &got), 0);
+            QCOMPARE(got, t);
+            const double m = settledMean(h, c);
+            QVERIFY2(m > last + 3, qPrintable(QString("mean %1 after %2 at %3 us").arg(m).arg(last).arg(t)));
+            last = m;
+        }
+        QCOMPARE(put_ExpoAGain(h, 400), 0);
+        const double gained = settledMean(h, c);
+        QVERIFY(gained > last + 3);
+        QCOMPARE(put_ExpoTime(h, 2000000), 0);
+        QVERIFY(settledMean(h, c) > 235);
+        close(h);
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<unsigned>("fail");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("colour") << "hd720" << 0u << true;
+        QTest::newRow("no exposure control") << "noexpo" << 0u << false;
+        QTest::newRow("injected") << "hd720" << unsigned(KELSIM_FAIL_RANGE) << false;
+    }
+
+    void ranges()
+    {
+        QFETCH(QString, profile);
+        QFETCH(unsigned, fail);
+        QFETCH(bool, ok);
+        QCOMPARE(m_sim.plug("r", nullptr, profile.toLatin1().constData()), 0);
+        m_sim.setFailures("r", fail);
+        HVorlicam h = open("r");
+        QVERIFY(h);
+        unsigned mn = 7, mx = 7, df = 7;
+        unsigned short gmn = 7, gmx = 7, gdf = 7;
+        QCOMPARE(get_ExpTimeRange(h, &mn, &mx, &df) == 0, ok);
+        QCOMPARE(get_ExpoAGainRange(h, &gmn, &gmx, &gdf) == 0, ok);
+        if (ok) {
+            QCOMPARE(mn, 100u);
+            QCOMPARE(mx, 2000000u);
+            QCOMPARE(df, 10000u);
+            QCOMPARE(gmn, (unsigned short)100);
+            QCOMPARE(gmx, (unsigned short)500);
+            QCOMPARE(gdf, (unsigned short)100);
+        } else {
+            // A failing call leaves the outputs alone.
+            QCOMPARE(mn, 7u);
+            QCOMPARE(gdf, (unsigned short)7);
+        }
+        close(h);
+    }
+
+    // A failing get writes nothing; a failing pull leaves the buffer alone.
+    void getAndPullFailures()
+    {
+        QCOMPARE(m_sim.plug("g", nullptr, "hd720"), 0);
+        Collector c;
+        HVorlicam h = start("g", c, 1);
+        QVERIFY(h);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        m_sim.setFailures("g", KELSIM_FAIL_GET | KELSIM_FAIL_PULL);
+        int t = 6503, n = 1000;
+        QVERIFY(get_TempTint(h, &t, &n) != 0);
+        QCOMPARE(t, 6503);
+        QCOMPARE(n, 1000);
+        unsigned e = 1;
+        QVERIFY(get_ExpoTime(h, &e) != 0);
+        QCOMPARE(e, 1u);
+        std::vector<uint8_t> buf(static_cast<size_t>(frameStride(640)) * 360, 0x33);
+        int w = -1, hh = -1;
+        QVERIFY(PullImage(h, buf.data(), 24, &w, &hh) != 0);
+        QCOMPARE(buf[0], uint8_t(0x33));
+        m_sim.setFailures("g", 0);
+        QCOMPARE(PullImage(h, buf.data(), 24, &w, &hh), 0);
+        QCOMPARE(w, 640);
+        QVERIFY(PullImage(h, buf.data(), 32, &w, &hh) != 0);
+        close(h);
+    }
+
+    // Grey mode gives R = G = B on the live specimen.
+    void greySpecimen()
+    {
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QCOMPARE(put_Chrome(h, 1), 0);
+        std::vector<uint8_t> f;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        const int s = frameStride(w);
+        int coloured = 0;
+        for (int y = 0; y < hh; y += 7)
+            for (int x = 0; x < w; x += 5) {
+                const uint8_t* p = &f[static_cast<size_t>(y) * s + x * 3];
+                coloured += (p[0] != p[1] || p[1] != p[2]);
+            }
+        QCOMPARE(coloured, 0);
+        QCOMPARE(put_Chrome(h, 0), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        coloured = 0;
+        for (int y = 0; y < hh; y += 7)
+            for (int x = 0; x < w; x += 5) {
+                const uint8_t* p = &f[static_cast<size_t>(y) * s + x * 3];
+                coloured += (p[0] != p[1] || p[1] != p[2]);
+            }
+        QVERIFY(coloured > 100);
+        close(h);
+    }
+
+    void autoExposure_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<unsigned>("startTime");
+        QTest::newRow("darken") << 60 << 20000u;
+        QTest::newRow("brighten") << 170 << 3000u;
+    }
+
+    // Auto exposure moves toward its target and reports each change with event 1.
+    void autoExposure()
+    {
+        QFETCH(int, target);
+        QFETCH(unsigned, startTime);
+        Collector c;
+        HVorlicam h = open("kelcam-0");
+        QVERIFY(h);
+        put_eSize(h, 2);
+        put_ExpoTime(h, startTime);
+        put_AutoExpoTarget(h, static_cast<unsigned short>(target));
+        QCOMPARE(put_AutoExpoEnable(h, 1), 0);
+        QCOMPARE(StartPullModeWithCallback(h, camEventCb, &c), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_EXPOSURE, 2));
+        // Let it settle: no exposure event for a while.
+        int quiet = 0;
+        for (int i = 0; i < 200 && quiet < 8; ++i) {
+            const int before = c.countOf(VORLICAM_EVENT_EXPOSURE);
+            c.waitEvents(VORLICAM_EVENT_IMAGE, c.countOf(VORLICAM_EVENT_IMAGE) + 1);
+            quiet = c.countOf(VORLICAM_EVENT_EXPOSURE) == before ? quiet + 1 : 0;
+        }
+        unsigned t = 0;
+        QCOMPARE(get_ExpoTime(h, &t), 0);
+        QVERIFY(target < 100 ? t < startTime : t > startTime);
+        const double m = settledMean(h, c);
+        QVERIFY2(std::abs(m - target) < 15, qPrintable(QString("mean %1, target %2").arg(m).arg(target)));
+        close(h);
+    }
+
+    // One-shot white balance answers once, later, from a library thread.
+    void whiteBalanceOnce()
+    {
+        Collector c;
+        HVorlicam h = open("kelcam-0");
+        QVERIFY(h);
+        QCOMPARE(put_TempTint(h, 3000, 800), 0);
+        QCOMPARE(AwbOnce(h, camAwbCb, &c), 0);
+        {
+            std::lock_guard<std::mutex> l(c.m);
+            QCOMPARE(c.awbCount, 0); // not from inside the call
+        }
+        QVERIFY(c.waitFor([&] { return c.awbCount == 1; }));
+        QTest::qWait(400);
+        std::lock_guard<std::mutex> l(c.m);
+        QCOMPARE(c.awbCount, 1);
+        QVERIFY(c.threads.back() != std::this_thread::get_id());
+        int t = 0, n = 0;
+        QCOMPARE(get_TempTint(h, &t, &n), 0);
+        QCOMPARE(t, c.awbTemp);
+        QCOMPARE(n, c.awbTint);
+        QVERIFY(t != 3000);
+        close(h);
+    }
+
+    void monochromeHasNoColour()
+    {
+        QCOMPARE(m_sim.plug("m", nullptr, "mono"), 0);
+        Collector c;
+        HVorlicam h = open("m");
+        QVERIFY(h);
+        QVERIFY(AwbOnce(h, camAwbCb, &c) != 0);
+        QVERIFY(put_TempTint(h, 5000, 1000) != 0);
+        QVERIFY(put_Hue(h, 20) != 0);
+        close(h);
+        QTest::qWait(350);
+        std::lock_guard<std::mutex> l(c.m);
+        QCOMPARE(c.awbCount, 0);
+    }
+
+    // The frame-rate option caps the stream: frames never come faster.
+    void frameRateLimit()
+    {
+        m_sim.setFrameRate(0);
+        Collector c;
+        HVorlicam h = open("kelcam-0");
+        QVERIFY(h);
+        put_eSize(h, 2);
+        QCOMPARE(put_Option(h, VORLICAM_OPTION_FRAMERATE, 15), 0);
+        QVERIFY(put_Option(h, 99, 1) != 0);
+        QCOMPARE(StartPullModeWithCallback(h, camEventCb, &c), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 7));
+        QVERIFY2(timer.elapsed() >= 6 * 1000 / 15 - 40, qPrintable(QString::number(timer.elapsed())));
+        close(h);
+    }
+
+    // Callbacks: always from a library thread, never after Close.
+    void closeStopsCallbacks()
+    {
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 3));
+        AwbOnce(h, camAwbCb, &c);
+        close(h);
+        c.closed = true;
+        QTest::qWait(400);
+        QCOMPARE(c.afterClose.load(), 0);
+        std::lock_guard<std::mutex> l(c.m);
+        for (auto t : c.threads)
+            QVERIFY(t != std::this_thread::get_id());
+    }
+
+    // A tight open/close loop with frames and white balance in flight.
+    void openCloseLoop()
+    {
+        m_sim.setFrameRate(500);
+        QCOMPARE(m_sim.plug("tiny", nullptr, "hd720"), 0);
+        for (int i = 0; i < 150; ++i) {
+            auto* c = new Collector;
+            HVorlicam h = open("tiny");
+            QVERIFY(h);
+            put_eSize(h, 1);
+            QCOMPARE(StartPullModeWithCallback(h, camEventCb, c), 0);
+            if (i % 3 == 0)
+                AwbOnce(h, camAwbCb, c);
+            if (i % 2 == 0)
+                c->waitEvents(VORLICAM_EVENT_IMAGE, 1, 2000);
+            close(h);
+            c->closed = true;
+            // The collector dies right away: a late callback would touch freed memory.
+            QCOMPARE(c->afterClose.load(), 0);
+            delete c;
+        }
+    }
+
+    // Unplugging an open camera: pulls and other calls fail, Open fails, Close works.
+    void unplugOpenCamera()
+    {
+        Collector hp;
+        HotPlug(camHotplugCb, &hp);
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        QCOMPARE(m_sim.unplug("kelcam-0"), 0);
+        QVERIFY(hp.waitEvents(0, 1));
+        std::vector<uint8_t> buf(static_cast<size_t>(frameStride(640)) * 360);
+        int w = 0, hh = 0;
+        QVERIFY(PullImage(h, buf.data(), 24, &w, &hh) != 0);
+        QVERIFY(put_ExpoTime(h, 1000) != 0);
+        QVERIFY(!open("kelcam-0"));
+        const int frames = c.countOf(VORLICAM_EVENT_IMAGE);
+        QTest::qWait(150);
+        QVERIFY(c.countOf(VORLICAM_EVENT_IMAGE) <= frames + 1);
+        close(h);
+        HotPlug(nullptr, nullptr);
+    }
+
+    // Hot-plug: each change calls back once from the library's thread; a null
+    // callback unregisters.
+    void hotplug()
+    {
+        Collector hp;
+        HotPlug(camHotplugCb, &hp);
+        QCOMPARE(m_sim.plug("hp1", nullptr, "hd720"), 0);
+        QVERIFY(hp.waitEvents(0, 1));
+        QCOMPARE(m_sim.unplug("hp1"), 0);
+        QVERIFY(hp.waitEvents(0, 2));
+        m_sim.fireHotplug();
+        QVERIFY(hp.waitEvents(0, 3));
+        {
+            std::lock_guard<std::mutex> l(hp.m);
+            for (auto t : hp.threads)
+                QVERIFY(t != std::this_thread::get_id());
+        }
+        QVERIFY(m_sim.unplug("hp1") != 0);
+        HotPlug(nullptr, nullptr);
+        hp.closed = true;
+        QCOMPARE(m_sim.plug("hp2", nullptr, "hd720"), 0);
+        QTest::qWait(600);
+        QCOMPARE(hp.afterClose.load(), 0);
+        QCOMPARE(hp.countOf(0), 3);
+    }
+
+    // The journal lists the calls received, in order, with their results.
+    void journal()
+    {
+        m_sim.clearJournal();
+        HVorlicam h = open("kelcam-0");
+        QVERIFY(h);
+        put_ExpoTime(h, 20000);
+        put_HFlip(h, 1);
+        unsigned t = 0;
+        get_ExpoTime(h, &t);
+        open("missing");
+        close(h);
+        const QStringList expected = {
+            "Vorlicam_Open(\"kelcam-0\") -> h1",
+            "Vorlicam_put_ExpoTime(h1,20000) -> 0",
+            "Vorlicam_put_HFlip(h1,1) -> 0",
+            "Vorlicam_get_ExpoTime(h1,out) -> 0",
+            "Vorlicam_Open(\"missing\") -> h0",
+            "Vorlicam_Close(h1)",
+        };
+        QCOMPARE(m_sim.journalLines(), expected);
+    }
+
+    // Events injected by a test reach the callback from the stream thread.
+    void injectedEvent()
+    {
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        m_sim.injectEvent(VORLICAM_EVENT_TEMPTINT, 0, 0);
+        m_sim.injectEvent(8, 0, 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_TEMPTINT, 1));
+        QVERIFY(c.waitEvents(8, 1));
+        close(h);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstKelcam)
+#include "tst_kelcam.moc"
