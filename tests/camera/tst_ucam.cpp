@@ -68,10 +68,11 @@ QSettings* openStore()
                          "Orvana Glimmer Education Series");
 }
 
-// Plugs a device and returns its record as the SDK lists it.
+// Plugs a device showing the coordinate pattern and returns its record as
+// the SDK lists it.
 bool plugDevice(const char* id, const char* name, const char* profile, VorlicamDeviceV2* out)
 {
-    if (g_sim.plug(id, name, profile) != 0)
+    if (g_sim.plug(id, name, profile) != 0 || g_sim.setPicture(id, KELSIM_PICTURE_COORDS) != 0)
         return false;
     VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES];
     std::memset(arr, 0, sizeof(arr));
@@ -139,6 +140,28 @@ QString checkPattern(const QImage& img, bool hflip, bool vflip)
         }
     }
     return QString();
+}
+
+// Checks the grey form of the pattern for some frame counter.
+QString checkGreyPattern(const QImage& img)
+{
+    const int w = img.width();
+    const int h = img.height();
+    for (int f = 0; f < 256; ++f) {
+        bool ok = true;
+        for (int y = 0; y < h && ok; ++y) {
+            const uchar* row = img.constScanLine(y);
+            for (int x = 0; x < w && ok; ++x) {
+                const int v = (77 * (x & 0xFF) + 150 * (y & 0xFF) + 29 * f + 128) >> 8;
+                const uchar* px = row + x * 3;
+                ok = px[0] == v && px[1] == v && px[2] == v;
+            }
+        }
+        if (ok)
+            return QString();
+    }
+    const uchar* px = img.constScanLine(0);
+    return QString("not grey: first pixel %1,%2,%3").arg(px[0]).arg(px[1]).arg(px[2]);
 }
 }
 
@@ -616,7 +639,6 @@ private slots:
         storeValues("Frame Cam", {{"HFlip", int(hflip)}, {"VFlip", int(vflip)}});
         VorlicamDeviceV2 dev;
         QVERIFY(plugDevice("frame-1", "Frame Cam", qPrintable(profile), &dev));
-        QCOMPARE(g_sim.setPicture("frame-1", KELSIM_PICTURE_COORDS), 0);
         Recorder rec;
         ZeUCam cam(dev);
         rec.attach(&cam);
@@ -634,7 +656,13 @@ private slots:
 
         QVERIFY(!rec.offGuiThread);
         bool applied = false;
+        int lastBlue = -1;
         for (const QImage& img : rec.frames) {
+            // Frames come in the order the camera made them.
+            const int blue = img.constScanLine(0)[2];
+            if (lastBlue >= 0)
+                QVERIFY2(((blue - lastBlue) & 0xFF) < 128, qPrintable(QString("%1 after %2").arg(blue).arg(lastBlue)));
+            lastBlue = blue;
             QCOMPARE(img.size(), QSize(w, h));
             const QString err = checkPattern(img, hflip, vflip);
             applied = applied || err.isEmpty();
@@ -649,7 +677,6 @@ private slots:
     {
         VorlicamDeviceV2 dev;
         QVERIFY(plugDevice("flip-1", "Flip Cam", "hd720", &dev));
-        QCOMPARE(g_sim.setPicture("flip-1", KELSIM_PICTURE_COORDS), 0);
         Recorder rec;
         ZeUCam cam(dev);
         rec.attach(&cam);
@@ -663,6 +690,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(checkPattern(rec.frames.last(), true, true).isEmpty(), 10000);
         cam.onHFlipStateChanged(0);
         QTRY_VERIFY_WITH_TIMEOUT(checkPattern(rec.frames.last(), false, true).isEmpty(), 10000);
+        cam.onVFlipStateChanged(0);
+        cam.onChromeModeChanged(1);
+        QTRY_VERIFY_WITH_TIMEOUT(checkGreyPattern(rec.frames.last()).isEmpty(), 10000);
         cam.closeDevice();
     }
 
