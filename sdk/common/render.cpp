@@ -23,8 +23,10 @@ std::shared_ptr<const std::vector<uint8_t>> specimenField(Specimen s, int bw, in
         int w, h;
         std::shared_ptr<const std::vector<uint8_t>> data;
     };
-    static std::mutex m;
-    static std::list<Entry> cache;
+    // Never destroyed: stream threads of handles left open may still render
+    // while the process exits.
+    static std::mutex& m = *new std::mutex;
+    static std::list<Entry>& cache = *new std::list<Entry>;
     std::lock_guard<std::mutex> l(m);
     for (auto it = cache.begin(); it != cache.end(); ++it)
         if (it->s == s && it->w == bw && it->h == bh) {
@@ -114,27 +116,39 @@ void Renderer::prepareLook(const Look& look)
     std::vector<float> v(src.begin(), src.end());
 
     if (look.sharp != 50 || look.denoise > 0) {
-        // 1-2-1 blur in both directions, then unsharp mask or softening.
-        std::vector<float> tmp(n), blur(n);
+        // 1-2-1 blur in both directions; noise reduction smooths twice as wide.
         const int rs = m_bw * 3;
-        for (int y = 0; y < m_bh; ++y)
-            for (int x = 0; x < m_bw; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    const size_t i = static_cast<size_t>(y) * rs + x * 3 + c;
-                    const float l = v[x > 0 ? i - 3 : i], r = v[x + 1 < m_bw ? i + 3 : i];
-                    tmp[i] = 0.25f * l + 0.5f * v[i] + 0.25f * r;
+        auto blur121 = [&](const std::vector<float>& in, std::vector<float>& out) {
+            std::vector<float> tmp(n);
+            for (int y = 0; y < m_bh; ++y)
+                for (int x = 0; x < m_bw; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        const size_t i = static_cast<size_t>(y) * rs + x * 3 + c;
+                        const float l = in[x > 0 ? i - 3 : i], r = in[x + 1 < m_bw ? i + 3 : i];
+                        tmp[i] = 0.25f * l + 0.5f * in[i] + 0.25f * r;
+                    }
+            out.resize(n);
+            for (int y = 0; y < m_bh; ++y)
+                for (int x = 0; x < rs; ++x) {
+                    const size_t i = static_cast<size_t>(y) * rs + x;
+                    const float u = tmp[y > 0 ? i - rs : i], d = tmp[y + 1 < m_bh ? i + rs : i];
+                    out[i] = 0.25f * u + 0.5f * tmp[i] + 0.25f * d;
                 }
-        for (int y = 0; y < m_bh; ++y)
-            for (int x = 0; x < rs; ++x) {
-                const size_t i = static_cast<size_t>(y) * rs + x;
-                const float u = tmp[y > 0 ? i - rs : i], d = tmp[y + 1 < m_bh ? i + rs : i];
-                blur[i] = 0.25f * u + 0.5f * tmp[i] + 0.25f * d;
-            }
+        };
+        std::vector<float> blur, wide;
+        blur121(v, blur);
+        if (look.denoise > 0) {
+            blur121(blur, wide);
+            std::vector<float> w2;
+            blur121(wide, w2);
+            wide.swap(w2);
+        }
         const float amount = look.sharp >= 50 ? (look.sharp - 50) / 50.0f * 2.0f : -(50 - look.sharp) / 50.0f;
-        const float dn = look.denoise / 100.0f * 0.8f;
+        const float dn = look.denoise / 100.0f;
         for (size_t i = 0; i < n; ++i) {
             float x = v[i] + (v[i] - blur[i]) * amount;
-            x += (blur[i] - x) * dn;
+            if (dn > 0)
+                x += (wide[i] - x) * dn;
             v[i] = x;
         }
     }
