@@ -1,0 +1,164 @@
+#ifndef ZECAM_H
+#define ZECAM_H
+
+#include "motrel.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+enum eCamType {
+    CAM_TYPE_U = 0, // a camera of the camera SDK
+    CAM_TYPE_S = 1  // a device of the second SDK
+};
+
+// One adjustable parameter of a camera.
+struct CamParamEntry {
+    bool supported = false;
+    qint64 min = 0;
+    qint64 max = 0;
+    qint64 def = 0;
+    qint64 value = 0;
+};
+
+// Record numbers of the parameter table; 0 and 1 are reserved.
+enum eCamParam {
+    CAM_PARAM_RESERVED0 = 0,
+    CAM_PARAM_RESERVED1 = 1,
+    CAM_PARAM_AE = 2,
+    CAM_PARAM_LOWLIGHT = 3,
+    CAM_PARAM_EXPTARGET = 4,
+    CAM_PARAM_EXPTIME = 5,
+    CAM_PARAM_EXPGAIN = 6,
+    CAM_PARAM_AWB = 7,
+    CAM_PARAM_WBTEMP = 8,
+    CAM_PARAM_WBTINT = 9,
+    CAM_PARAM_WBR = 10,
+    CAM_PARAM_WBG = 11,
+    CAM_PARAM_WBB = 12,
+    CAM_PARAM_HUE = 13,
+    CAM_PARAM_SATURATION = 14,
+    CAM_PARAM_BRIGHTNESS = 15,
+    CAM_PARAM_CONTRAST = 16,
+    CAM_PARAM_GAMMA = 17,
+    CAM_PARAM_CHROME = 18,
+    CAM_PARAM_HFLIP = 19,
+    CAM_PARAM_VFLIP = 20,
+    CAM_PARAM_SHARPNESS = 21,
+    CAM_PARAM_DENOISE = 22,
+    CAM_PARAM_COUNT = 23
+};
+
+// The table of a camera's parameters, copied by value to the panels.
+struct CamParams {
+    CamParamEntry param[CAM_PARAM_COUNT];
+
+    CamParamEntry& operator[](int i) { return param[i]; }
+    const CamParamEntry& operator[](int i) const { return param[i]; }
+};
+
+struct VideoParam;
+class ZeBuffer;
+
+// Base of the camera objects: one open device, its current frame, its
+// parameter table with the remembered settings, and the recording state.
+class ZeCam : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZeCam(eCamType type);
+    ~ZeCam() override;
+
+    // 0 on success, -1 on failure; the base cannot open anything.
+    virtual int openDevice();
+    // Frees the frame; the kinds save and close their handle first.
+    virtual void closeDevice();
+
+    // Cube-root mapping between exposure times (µs) and slider positions.
+    virtual void expSliderRange(int* min, int* max);
+    virtual int expReal2Slider(long us);
+    virtual long expSlider2Real(int pos);
+
+public slots:
+    virtual void onAEStateChanged(int value);
+    virtual void onLowLightChanged(int value);
+    virtual void onExpTgtChanged(long value);
+    virtual void onExpTimeChanged(long value);
+    virtual void onExpGainChanged(long value);
+    virtual void onAWBStateChanged(int value);
+    virtual void onWbOnce();
+    virtual void onWbTempChanged(long value);
+    virtual void onWbTintChanged(long value);
+    virtual void onWbRChanged(long value);
+    virtual void onWbGChanged(long value);
+    virtual void onWbBChanged(long value);
+    virtual void onHueChanged(long value);
+    virtual void onSaturationChanged(long value);
+    virtual void onBrightChanged(long value);
+    virtual void onContrastChanged(long value);
+    virtual void onGammaChanged(long value);
+    virtual void onChromeModeChanged(int value);
+    virtual void onVFlipStateChanged(int value);
+    virtual void onHFlipStateChanged(int value);
+    virtual void onSharpnessChanged(long value);
+    virtual void onDenoiseChanged(long value);
+
+public:
+    // Sets the value of every keyed record from the settings group.
+    virtual void loadParams(const QString& group);
+    // Writes the value of every keyed record to the settings group.
+    virtual void saveParams(const QString& group);
+    // Sends the stored values to the device.
+    virtual void setParams();
+
+    static long long cfgRead(const QString& group, const QString& key, long def);
+    static void cfgWrite(const QString& group, const QString& key, long long value);
+
+    // Settings key of a record; empty for the records that are not stored.
+    static QString paramKey(int record);
+
+    // Bytes of a frame buffer with rows of width × 3 bytes padded to 4.
+    static long frameBufferSize(int width, int height);
+
+    // Recording (frame pool and writer thread).
+    bool startRecord(const VideoParam& param);
+    void stopRecord();
+    void doEventRecord(void* frame);
+    static void recordThreadFunc(void* cam);
+
+signals:
+    void eventImage(void* data, int w, int h);
+    void eventExpTime(long value);
+    void eventExpGain(long value);
+    void eventWbTemp(long value);
+    void eventWbTint(long value);
+    void eventWbR(long value);
+    void eventWbG(long value);
+    void eventWbB(long value);
+
+public:
+    eCamType m_type;
+    int m_width = 0;
+    int m_height = 0;
+    long m_bufSize = 0;
+    void* m_frameBuf = nullptr;
+    CamParams m_params;
+    int m_expSliderMin = 0;
+    int m_expSliderMax = 0;
+
+    // Recording state.
+    HEncoder m_encoder = nullptr;
+    std::unique_ptr<std::thread> m_recordThread;
+    ZeBuffer* m_buffer = nullptr;
+    std::atomic<bool> m_recording{false};
+
+protected:
+    // Allocates m_frameBuf for the current m_width × m_height.
+    bool allocFrameBuffer();
+    void freeFrameBuffer();
+};
+
+#endif
