@@ -82,12 +82,12 @@ int64_t MtEncoderFrameDuration(float fps)
 
 int MtConverterThreads(int width, int height)
 {
-    // Slices of fewer than 64 rows (or small frames) do not pay for the
+    // Small frames and slices of fewer than 128 rows do not pay for the
     // hand-over between threads.
     if (int64_t(width) * height < 320 * 240)
         return 1;
     const int cpus = std::max(1, av_cpu_count());
-    return std::max(1, std::min({cpus, 8, height / 64}));
+    return std::max(1, std::min({cpus, 16, height / 128}));
 }
 
 SwsContext* MtCreateConverter(int width, int height, AVPixelFormat src, AVPixelFormat dst, int threads)
@@ -166,6 +166,11 @@ bool CEncoder::Open(const char* path, int width, int height, int quality, int64_
         m_context->gop_size = MtEncoderGopSize(fps);
         m_context->pix_fmt = AV_PIX_FMT_YUV420P;
         m_context->time_base = m_stream->time_base;
+        // The nominal rate, for encoders that plan by it. Without it x264
+        // takes 1000 frames per second from the millisecond time base and
+        // spends seconds zeroing memory before its first 4K frames.
+        if (fps > 0.0f && std::isfinite(fps))
+            m_context->framerate = av_d2q(double(fps), 100000);
         m_context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
         if (id == AV_CODEC_ID_MPEG1VIDEO)
             m_context->mb_decision = 2;
