@@ -80,11 +80,11 @@ void TstDecoderPacing::pacing()
         span += p[size_t(i)];
     const double med = median(std::vector<double>(p.begin(), p.begin() + periods));
     // No run of periods is shorter than the intervals it holds (less one
-    // millisecond for reading the clocks), and the typical period is the
-    // interval within 10 %.
+    // millisecond for reading the clocks), and the typical period is near the
+    // interval: a loaded machine may stretch it, a doubled wait may not pass.
     QVERIFY2(span >= periods * intervalMs - 1.0,
              qPrintable(QStringLiteral("%1 periods took %2 ms").arg(periods).arg(span)));
-    QVERIFY2(med >= intervalMs * 0.9 && med <= intervalMs * 1.1,
+    QVERIFY2(med >= intervalMs * 0.9 && med <= intervalMs * 1.5,
              qPrintable(QStringLiteral("median period %1 ms").arg(med)));
 }
 

@@ -232,10 +232,11 @@ void TstDecoderShutdown::stalledNetworkRead()
     const QByteArray url = QStringLiteral("tcp://127.0.0.1:%1").arg(server.port()).toUtf8();
     rec.handle = Decoder_Open(url.constData());
     QVERIFY(rec.handle);
-    QVERIFY(server.served());
     Decoder_put_Speed(rec.handle, 4);
     QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
     QVERIFY(rec.waitImages(5));
+    // Opening may read only part of the data; the rest goes out while playing.
+    QTRY_VERIFY_WITH_TIMEOUT(server.served(), 20000);
     // The reader now sits in a network read that never completes.
     rec.waitQuiet(200);
 

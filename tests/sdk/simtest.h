@@ -75,6 +75,7 @@ struct Collector {
     std::vector<unsigned> events;          // event codes in order
     std::vector<std::pair<unsigned, long>> params; // second SDK: (id, value) of event 3
     std::vector<std::thread::id> threads;
+    std::vector<std::chrono::steady_clock::time_point> times; // when each callback ran
     std::atomic<bool> closed{false};
     std::atomic<int> afterClose{0};
     int awbTemp = 0, awbTint = 0, awbCount = 0;
@@ -86,6 +87,7 @@ struct Collector {
         std::lock_guard<std::mutex> l(m);
         events.push_back(ev);
         threads.push_back(t);
+        times.push_back(std::chrono::steady_clock::now());
         cv.notify_all();
     }
 
@@ -117,6 +119,7 @@ struct Collector {
         events.clear();
         params.clear();
         threads.clear();
+        times.clear();
     }
 };
 

@@ -662,14 +662,22 @@ private slots:
         HVorlicam h = open("kelcam-0");
         QVERIFY(h);
         put_eSize(h, 2);
-        QCOMPARE(put_Option(h, VORLICAM_OPTION_FRAMERATE, 15), 0);
+        // Far below the profile's own rate, so a stream that ignores the cap
+        // cannot pass even when this test's thread is scheduled late.
+        QCOMPARE(put_Option(h, VORLICAM_OPTION_FRAMERATE, 5), 0);
         QVERIFY(put_Option(h, 99, 1) != 0);
         QCOMPARE(StartPullModeWithCallback(h, camEventCb, &c), 0);
-        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 7));
-        QVERIFY2(timer.elapsed() >= 6 * 1000 / 15 - 40, qPrintable(QString::number(timer.elapsed())));
+        std::vector<std::chrono::steady_clock::time_point> frames;
+        {
+            std::lock_guard<std::mutex> l(c.m);
+            for (size_t i = 0; i < c.events.size(); ++i)
+                if (c.events[i] == VORLICAM_EVENT_IMAGE)
+                    frames.push_back(c.times[i]);
+        }
+        // Six periods of 200 ms; rendering jitter may shorten it a little.
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(frames[6] - frames[0]).count();
+        QVERIFY2(ms >= 6 * 1000 / 5 - 150, qPrintable(QString::number(ms)));
         close(h);
     }
 
