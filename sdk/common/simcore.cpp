@@ -561,4 +561,44 @@ int Library::startStream(Handle* hp, void* cb, void* ctx)
     });
 }
 
+
+int Library::selectSize(void* h, unsigned index)
+{
+    return withHandle(h, [&](Handle& d) {
+        if (index >= d.profile->sizes.size())
+            return -1;
+        if (d.sizeIndex != index) {
+            d.sizeIndex = index;
+            d.haveFrame = false;
+        }
+        return 0;
+    });
+}
+
+int Library::size(void* h, int* w, int* hh)
+{
+    return withHandle(h, [&](Handle& d) {
+        const Size s = d.profile->sizes[d.sizeIndex];
+        if (w)
+            *w = s.w;
+        if (hh)
+            *hh = s.h;
+        return 0;
+    });
+}
+
+int Library::pull(void* h, void* buf, int* w, int* hh)
+{
+    return withHandle(h, [&](Handle& d) {
+        if (!buf || !d.haveFrame || failing(d, KELSIM_FAIL_PULL))
+            return -1;
+        std::memcpy(buf, d.frame.data(), static_cast<size_t>(Renderer::stride(d.frameW)) * d.frameH);
+        if (w)
+            *w = d.frameW;
+        if (hh)
+            *hh = d.frameH;
+        return 0;
+    });
+}
+
 } // namespace kelsim

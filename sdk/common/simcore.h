@@ -227,6 +227,10 @@ public:
     bool failing(Handle& h, unsigned bit);
     bool deviceFailing(const std::string& id, unsigned bit);
     int startStream(Handle* h, void* cb, void* ctx);
+    // The size and frame calls both SDKs share.
+    int selectSize(void* h, unsigned index);
+    int size(void* h, int* w, int* hh);
+    int pull(void* h, void* buf, int* w, int* hh);
 
     // How each library calls its callbacks; fixed before any thread starts.
     const Delivery deliver;

@@ -115,28 +115,13 @@ KELCAM_API void Vorlicam_Close(HVorlicam h)
 KELCAM_API int Vorlicam_put_eSize(HVorlicam h, unsigned nIndex)
 {
     const std::string call = "Vorlicam_put_eSize(" + H(h) + "," + N(nIndex) + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        if (nIndex >= d.profile->sizes.size())
-            return -1;
-        if (d.sizeIndex != nIndex) {
-            d.sizeIndex = nIndex;
-            d.haveFrame = false;
-        }
-        return 0;
-    }));
+    return ret(call, lib().selectSize(h, nIndex));
 }
 
 KELCAM_API int Vorlicam_get_Size(HVorlicam h, int* nWidth, int* nHeight)
 {
     const std::string call = "Vorlicam_get_Size(" + H(h) + "," + fmtPtr(nWidth, "out") + "," + fmtPtr(nHeight, "out") + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        const Size s = d.profile->sizes[d.sizeIndex];
-        if (nWidth)
-            *nWidth = s.w;
-        if (nHeight)
-            *nHeight = s.h;
-        return 0;
-    }));
+    return ret(call, lib().size(h, nWidth, nHeight));
 }
 
 KELCAM_API int Vorlicam_put_Option(HVorlicam h, unsigned iOption, int iValue)
@@ -163,16 +148,7 @@ KELCAM_API int Vorlicam_PullImage(HVorlicam h, void* pImageData, int bits, int* 
 {
     const std::string call = "Vorlicam_PullImage(" + H(h) + "," + fmtPtr(pImageData, "buf") + "," + N(bits) + "," +
                              fmtPtr(pnWidth, "out") + "," + fmtPtr(pnHeight, "out") + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        if (bits != 24 || !pImageData || !d.haveFrame || lib().failing(d, KELSIM_FAIL_PULL))
-            return -1;
-        std::memcpy(pImageData, d.frame.data(), static_cast<size_t>(Renderer::stride(d.frameW)) * d.frameH);
-        if (pnWidth)
-            *pnWidth = d.frameW;
-        if (pnHeight)
-            *pnHeight = d.frameH;
-        return 0;
-    }));
+    return ret(call, bits != 24 ? -1 : lib().pull(h, pImageData, pnWidth, pnHeight));
 }
 
 KELCAM_API int Vorlicam_put_AutoExpoEnable(HVorlicam h, int bAutoExposure)

@@ -85,28 +85,13 @@ KELSAM_API void Vorlisam_Close(HVorlisam h)
 KELSAM_API int Vorlisam_set_eSize(HVorlisam h, unsigned nIndex)
 {
     const std::string call = "Vorlisam_set_eSize(" + H(h) + "," + N(nIndex) + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        if (nIndex >= d.profile->sizes.size())
-            return -1;
-        if (d.sizeIndex != nIndex) {
-            d.sizeIndex = nIndex;
-            d.haveFrame = false;
-        }
-        return 0;
-    }));
+    return ret(call, lib().selectSize(h, nIndex));
 }
 
 KELSAM_API int Vorlisam_get_Size(HVorlisam h, int* nWidth, int* nHeight)
 {
     const std::string call = "Vorlisam_get_Size(" + H(h) + "," + fmtPtr(nWidth, "out") + "," + fmtPtr(nHeight, "out") + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        const Size s = d.profile->sizes[d.sizeIndex];
-        if (nWidth)
-            *nWidth = s.w;
-        if (nHeight)
-            *nHeight = s.h;
-        return 0;
-    }));
+    return ret(call, lib().size(h, nWidth, nHeight));
 }
 
 KELSAM_API int Vorlisam_Start_StreamPullMode(HVorlisam h, PVORLISAM_EVENT_CALLBACK cb, void* ctx)
@@ -120,16 +105,7 @@ KELSAM_API int Vorlisam_PullImage(HVorlisam h, void* pImageData, int* pnWidth, i
 {
     const std::string call = "Vorlisam_PullImage(" + H(h) + "," + fmtPtr(pImageData, "buf") + "," + fmtPtr(pnWidth, "out") +
                              "," + fmtPtr(pnHeight, "out") + ")";
-    return ret(call, lib().withHandle(h, [&](Handle& d) {
-        if (!pImageData || !d.haveFrame || lib().failing(d, KELSIM_FAIL_PULL))
-            return -1;
-        std::memcpy(pImageData, d.frame.data(), static_cast<size_t>(Renderer::stride(d.frameW)) * d.frameH);
-        if (pnWidth)
-            *pnWidth = d.frameW;
-        if (pnHeight)
-            *pnHeight = d.frameH;
-        return 0;
-    }));
+    return ret(call, lib().pull(h, pImageData, pnWidth, pnHeight));
 }
 
 KELSAM_API int Vorlisam_range_Param(HVorlisam h, unsigned id, long* nMin, long* nMax, long* nDef)
