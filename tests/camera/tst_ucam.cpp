@@ -1,7 +1,7 @@
 #include "zelibloader.h"
 #include "zeucam.h"
 
-#include "kelsim.h"
+#include "simtest.h"
 
 #include <QLibrary>
 #include <QSettings>
@@ -17,33 +17,13 @@
 // and failures and expose the journal of every call it received.
 
 namespace {
-struct Sim {
-    PFN_KelsimReset reset = nullptr;
-    PFN_KelsimPlug plug = nullptr;
-    PFN_KelsimUnplug unplug = nullptr;
-    PFN_KelsimSetPicture setPicture = nullptr;
-    PFN_KelsimSetFailures setFailures = nullptr;
-    PFN_KelsimInjectEvent injectEvent = nullptr;
-    PFN_KelsimJournal journal = nullptr;
-    PFN_KelsimClearJournal clearJournal = nullptr;
-    PFN_KelsimOpenHandles openHandles = nullptr;
-};
-
-Sim g_sim;
-
-QStringList journal()
-{
-    QByteArray buf(1 << 20, '\0');
-    const unsigned n = g_sim.journal(buf.data(), unsigned(buf.size()));
-    buf.truncate(int(qMin<unsigned>(n, unsigned(buf.size() - 1))));
-    return QString::fromLatin1(buf).split('\n', Qt::SkipEmptyParts);
-}
+SimControl g_sim;
 
 // Journal lines of the camera SDK calls, without their results.
 QStringList calls()
 {
     QStringList out;
-    for (QString line : journal()) {
+    for (QString line : g_sim.journalLines()) {
         const int arrow = line.indexOf(" -> ");
         if (arrow >= 0)
             line.truncate(arrow);
@@ -190,19 +170,7 @@ private slots:
 
         m_simLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
         QVERIFY2(m_simLib->load(), qPrintable(m_simLib->errorString()));
-#define ZE_SIM(member, name) \
-    g_sim.member = reinterpret_cast<decltype(g_sim.member)>(m_simLib->resolve("KelcamSim_" name)); \
-    QVERIFY2(g_sim.member, name);
-        ZE_SIM(reset, "Reset")
-        ZE_SIM(plug, "Plug")
-        ZE_SIM(unplug, "Unplug")
-        ZE_SIM(setPicture, "SetPicture")
-        ZE_SIM(setFailures, "SetFailures")
-        ZE_SIM(injectEvent, "InjectEvent")
-        ZE_SIM(journal, "Journal")
-        ZE_SIM(clearJournal, "ClearJournal")
-        ZE_SIM(openHandles, "OpenHandles")
-#undef ZE_SIM
+        QVERIFY(g_sim.bind(*m_simLib, "KelcamSim"));
     }
 
     void init()
@@ -325,7 +293,7 @@ private slots:
         ZeUCam cam(dev);
         QCOMPARE(cam.openDevice(), 0);
         const QStringList got = calls();
-        const QStringList raw = journal();
+        const QStringList raw = g_sim.journalLines();
         cam.closeDevice();
 
         // A camera with every control accepts every call it is sent.
