@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test deps build build-asan clean bench
+.PHONY: run test deps build build-asan clean bench format
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,3 +33,7 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Formats only the lines changed since the last commit.
+format:
+	git clang-format --style=file HEAD

@@ -11,7 +11,7 @@ PKGS=(
   ffmpeg
   fonts-roboto-unhinted fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
-  xdg-utils
+  xdg-utils xdotool
 )
 
 SUDO=""
