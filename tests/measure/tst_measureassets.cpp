@@ -112,6 +112,8 @@ private slots:
         const QImage img = renderSvg(path, QSize(40, 40));
         QVERIFY2(!img.isNull(), "not a valid SVG");
         QVERIFY2(opaquePixels(img) > 40, "draws (almost) nothing at 40 x 40");
+        // Style sheets ("image:url(...)") read the file through the image plugin.
+        QVERIFY2(!QImage(path).isNull(), "the SVG image plugin cannot read it");
     }
 
     // Pictures drawn by the build from SVG sources, at least twice the size
