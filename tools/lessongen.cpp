@@ -488,6 +488,9 @@ int main(int argc, char** argv)
             fail(QString("the outlines need %1 bytes, at most %2 fit")
                      .arg(note.size()).arg(ZePngExif::maxMakerNoteSize()));
         bytes = ZePngExif::insertExif(bytes, note);
+        // The writer refuses a picture whose chunks it cannot walk.
+        if (bytes.isEmpty())
+            fail("cannot put the diagram into the picture");
     }
     if (!g_errors.isEmpty()) {
         for (const QString& e : g_errors)

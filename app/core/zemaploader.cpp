@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDomDocument>
+#include <QDebug>
 #include <QFile>
 #include <QLocale>
+#include <QXmlStreamReader>
 
 ZeMapLoader& ZeMapLoader::instance()
 {
@@ -55,29 +56,54 @@ void ZeMapLoader::initFrom(const QString& appDir, const QString& code)
         loadXML(dir.filePath("en.xml"), true);
 }
 
+namespace {
+// The format needs three levels (a root, "string", "str"); a few more leave
+// room for a wrapper. A file nested deeper is damaged and is refused.
+constexpr int kMaxDepth = 8;
+}
+
 void ZeMapLoader::loadXML(const QString& path, bool onlyMissing)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QDomDocument doc;
-    if (!doc.setContent(&file, false))
+    // A streaming reader keeps no stack per level, so depth costs nothing
+    // before it is refused; entries are kept back until the whole file is
+    // known to be well formed.
+    QXmlStreamReader xml(&file);
+    xml.setNamespaceProcessing(false);
+    QList<QPair<QString, QString>> entries;
+    int depth = 0;
+    int stringDepth = 0; // level of the first "string" element while inside it
+    bool seenString = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxDepth) {
+                qWarning().noquote() << "String file" << path << "nests elements deeper than"
+                                     << kMaxDepth << "levels; it is not read";
+                return;
+            }
+            const QStringRef name = xml.qualifiedName();
+            if (!seenString && name == QLatin1String("string")) {
+                seenString = true;
+                stringDepth = depth;
+            } else if (stringDepth && depth == stringDepth + 1 && name == QLatin1String("str")) {
+                const QXmlStreamAttributes attrs = xml.attributes();
+                entries.append({attrs.value("id").toString(), attrs.value("val").toString()});
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == stringDepth)
+                stringDepth = 0;
+            --depth;
+        }
+    }
+    if (xml.hasError())
         return;
-    file.close();
-
-    const QDomNodeList strings = doc.elementsByTagName("string");
-    if (strings.isEmpty())
-        return;
-    for (QDomNode n = strings.item(0).firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (!n.isElement())
+    for (const auto& e : entries) {
+        if (onlyMissing && m_map.contains(e.first))
             continue;
-        const QDomElement e = n.toElement();
-        if (e.tagName() != QLatin1String("str"))
-            continue;
-        const QString key = e.attribute("id");
-        if (onlyMissing && m_map.contains(key))
-            continue;
-        m_map.insert(key, e.attribute("val"));
+        m_map.insert(e.first, e.second);
     }
 }
 

@@ -208,6 +208,50 @@ void ZeScopePresentWidget::initObject(const eScopePart& part, const QPointF& anc
     m_objects.insert(part, obj);
 }
 
+ZeBubblePlacement ZeScopePresentWidget::placeBubble(const QPoint& tip, const QSize& view, double r)
+{
+    const int w = rounded(150 * r);
+    const int h = rounded(54 * r);
+    const int m = rounded(6 * r);
+    const double L = 60 * r + 0.5;
+    const int full = rounded(60 * r);
+    const int viewWidth = view.width();
+
+    // Leader on each side, shortened so that the bubble keeps the margin;
+    // negative where the bubble does not fit on that side at all.
+    const int leftLeader = tip.x() - w - L < m ? tip.x() - w - m : full;
+    const int rightLeader = tip.x() + w + L > viewWidth - m ? viewWidth - tip.x() - w - m : full;
+    // Left half: the bubble lies left of the tip (arrow on its right side).
+    // Where it does not fit there it goes to the other side of the tip.
+    bool left = tip.x() < viewWidth / 2;
+    if (left && leftLeader < 0 && rightLeader >= 0)
+        left = false;
+    else if (!left && rightLeader < 0 && leftLeader >= 0)
+        left = true;
+
+    ZeBubblePlacement p;
+    p.leader = std::max(0, left ? leftLeader : rightLeader);
+    p.content = QSize(w, h);
+    const int width = w + p.leader;
+    int x = left ? tip.x() - width : tip.x();
+    int y = tip.y() - h / 2;
+    // Near the top or bottom the bubble moves inward and its leader leaves
+    // from nearer that end, still level with the tip.
+    const int top = std::max(m, std::min(y, view.height() - m - h));
+    if (top != y) {
+        p.arrowPos = left ? 7 : 1;
+        p.arrowOffset = std::max(1, std::min(tip.y() - top, h - 1));
+        y = tip.y() - p.arrowOffset;
+    } else {
+        p.arrowPos = left ? 8 : 2;
+    }
+    // Only a view too small for the bubble on either side clamps it over the tip.
+    x = std::max(m, std::min(x, viewWidth - m - width));
+    y = std::max(m, std::min(y, view.height() - m - h));
+    p.rect = QRect(x, y, width, h);
+    return p;
+}
+
 void ZeScopePresentWidget::onScopePartSelected(eScopePart type)
 {
     if (m_bubble) {
@@ -236,24 +280,15 @@ void ZeScopePresentWidget::onScopePartSelected(eScopePart type)
     const QPointF o = m_imageView->viewOffset();
     const QPoint tip(int(std::lround(obj.anchor.x() * s + o.x())),
                      int(std::lround(obj.anchor.y() * s + o.y())));
-    const int viewWidth = m_imageView->width();
-    bubble->m_arrowPos = tip.x() < viewWidth / 2 ? 8 : 2;
-
-    const double r = double(g_windowRatio);
-    const int w = rounded(150 * r);
-    const int h = rounded(54 * r);
-    const int m = rounded(6 * r);
-    const double L = 60 * r + 0.5;
-    int leader = rounded(60 * r);
-    if (tip.x() - w - L < m)
-        leader = tip.x() - w - m;
-    else if (tip.x() + w + L > viewWidth - m)
-        leader = viewWidth - tip.x() - w - m;
-    // Near the picture's edge the room can run out: no leader, never a negative one.
-    bubble->m_arrowSpace = std::max(0, leader);
-
-    bubble->setContentSize(QSize(w, h));
+    const ZeBubblePlacement place = placeBubble(tip, m_imageView->size(), double(g_windowRatio));
+    bubble->m_arrowPos = place.arrowPos;
+    bubble->m_arrowSpace = place.leader;
+    bubble->setArrowOffset(place.arrowOffset);
+    bubble->setContentSize(place.content);
     bubble->setPopoverPos(tip);
+    // Only where the view is too small for the bubble beside the tip.
+    if (bubble->pos() != place.rect.topLeft())
+        bubble->move(place.rect.topLeft());
     bubble->setWidget(label);
     bubble->show();
     bubble->popover(true);

@@ -88,6 +88,18 @@ private:
     ZeScopeGraphWidget* m_graph;
 };
 
+// Where a part's name bubble goes in the picture view: the arrow's place,
+// the leader's length, the arrow's distance from the end of its side (0: the
+// popover's default), the content size and the bubble's rectangle.
+struct ZeBubblePlacement
+{
+    int arrowPos = 2;
+    int leader = 0;
+    int arrowOffset = 0;
+    QSize content;
+    QRect rect;
+};
+
 class ZeScopePresentWidget : public QWidget
 {
     Q_OBJECT
@@ -100,6 +112,10 @@ public:
     ZeScopeInfoWidget* infoWidget() const { return m_infoWidget; }
     ZeScopeImageView* imageView() const { return m_imageView; }
     ZePopoverWidget* bubble() const { return m_bubble; }
+
+    // The bubble for a tip in a view of the given size at UI scale r: beside
+    // the tip with its leader, inside the view with the edge margin.
+    static ZeBubblePlacement placeBubble(const QPoint& tip, const QSize& view, double r);
 
 private slots:
     void onScopePartSelected(eScopePart type);

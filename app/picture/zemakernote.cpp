@@ -7,7 +7,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cstring>
-#include <vector>
+#include <limits>
 
 namespace ZeMakerNote {
 
@@ -65,12 +65,20 @@ ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value)
         const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
         if (it == exif.end())
             return NoMakerNote;
-        const long n = it->count();
-        if (n <= 0)
+        // Our container is a byte string. Any other type is someone else's
+        // MakerNote, and its copy would write count times the type's size.
+        if (it->typeId() != Exiv2::undefined) {
+            qDebug().noquote() << "Exiv2:" << "MakerNote of type"
+                               << QString::fromLatin1(Exiv2::TypeInfo::typeName(it->typeId()))
+                               << "is not read";
+            return WrongType;
+        }
+        const long n = it->size();
+        if (n <= 0 || n > std::numeric_limits<int>::max())
             return NoMakerNote;
-        std::vector<Exiv2::byte> buf(static_cast<size_t>(n));
-        it->copy(buf.data(), Exiv2::littleEndian);
-        *value = QByteArray(reinterpret_cast<const char*>(buf.data()), int(n));
+        QByteArray bytes(int(n), '\0');
+        it->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::littleEndian);
+        *value = bytes;
         return ReadOk;
     } catch (Exiv2::AnyError& e) {
         qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());

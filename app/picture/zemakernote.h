@@ -58,9 +58,11 @@ QByteArray payloadOf(const QByteArray& value);
 bool digestMatches(const QByteArray& value);
 
 // Result of reading a picture file's MakerNote through Exiv2.
-enum ReadStatus { ReadOk, NoMakerNote, Exiv2Failed };
+enum ReadStatus { ReadOk, NoMakerNote, WrongType, Exiv2Failed };
 // Looks up Exif.Photo.MakerNote in the picture's bytes and copies its value
-// out in little-endian order. Exiv2's errors are logged as "Exiv2: ...".
+// out in little-endian order. Only an UNDEFINED value (a byte string) is
+// read; another type is logged and gives WrongType. Exiv2's errors are
+// logged as "Exiv2: ...".
 ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value);
 
 } // namespace ZeMakerNote

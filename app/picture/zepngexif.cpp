@@ -36,6 +36,27 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data)
     return out;
 }
 
+// Whether every chunk from the header on, up to the end chunk or the end of
+// the data, lies whole inside the data. Lengths are read as the 32-bit
+// numbers they are and added up in 64 bits.
+bool chunksFit(const QByteArray& png)
+{
+    const qint64 size = png.size();
+    qint64 pos = 8;
+    while (pos < size) {
+        if (pos + 12 > size)
+            return false;
+        const qint64 len = qFromBigEndian<quint32>(png.constData() + pos);
+        const qint64 end = pos + 12 + len;
+        if (end > size)
+            return false;
+        if (png.mid(int(pos) + 4, 4) == "IEND")
+            return true;
+        pos = end;
+    }
+    return true;
+}
+
 int profileTextSize(int blobSize)
 {
     // "\nexif\n" + 8 digits + one "\n" + 72 hex digits per 36 bytes + "\n".
@@ -56,14 +77,20 @@ QByteArray exifBlob(const QByteArray& makerNote)
     put32(t, 1);
     put32(t, 26);
     put32(t, 0);
-    // Exif directory: the MakerNote only, stored after the directory.
+    // Exif directory: the MakerNote only. A value of up to four bytes sits in
+    // the entry itself, as TIFF wants; a longer one after the directory.
     put16(t, 1);
     put16(t, 0x927c);
     put16(t, 7);
     put32(t, quint32(makerNote.size()));
-    put32(t, 44);
+    const bool inlined = makerNote.size() <= 4;
+    if (inlined)
+        t += makerNote.leftJustified(4, '\0');
+    else
+        put32(t, 44);
     put32(t, 0);
-    t += makerNote;
+    if (!inlined)
+        t += makerNote;
     return QByteArray("Exif\0\0", 6) + t;
 }
 
@@ -104,17 +131,16 @@ QByteArray insertExif(const QByteArray& png, const QByteArray& makerNote)
     static const QByteArray sig("\x89PNG\r\n\x1a\n", 8);
     if (!png.startsWith(sig) || png.size() < 8 + 25 || png.mid(12, 4) != "IHDR")
         return QByteArray();
-    const quint32 ihdrLen = qFromBigEndian<quint32>(png.constData() + 8);
-    const int afterIhdr = 8 + 12 + int(ihdrLen);
-    if (afterIhdr > png.size())
+    if (!chunksFit(png))
         return QByteArray();
+    const qint64 afterIhdr = 8 + 12 + qint64(qFromBigEndian<quint32>(png.constData() + 8));
     // qCompress puts a 4-byte length before the zlib stream.
     const QByteArray text = rawProfileText(exifBlob(makerNote));
     QByteArray data("Raw profile type exif");
     data += '\0';
     data += '\0';
     data += qCompress(text, 9).mid(4);
-    return png.left(afterIhdr) + chunk("zTXt", data) + png.mid(afterIhdr);
+    return png.left(int(afterIhdr)) + chunk("zTXt", data) + png.mid(int(afterIhdr));
 }
 
 int maxMakerNoteSize()

@@ -15,7 +15,8 @@ constexpr int MaxProfileText = 131072;
 QByteArray exifBlob(const QByteArray& makerNote);
 QByteArray rawProfileText(const QByteArray& blob);
 quint32 crc32(const QByteArray& data);
-// The PNG with a zTXt chunk after IHDR; empty when png is not a PNG stream.
+// The PNG with a zTXt chunk after IHDR; empty when png is not a PNG stream
+// or a chunk length runs past the end of the data.
 QByteArray insertExif(const QByteArray& png, const QByteArray& makerNote);
 // The largest MakerNote whose profile text stays within the limit.
 int maxMakerNoteSize();

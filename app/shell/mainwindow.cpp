@@ -2,21 +2,30 @@
 #include "zeglobal.h"
 #include "zelibloader.h"
 #include "zelaunchwidget.h"
+#include "zemaploader.h"
 #include "zemenuwidget.h"
+#include "zemsgbox.h"
 #include "zetabwidget.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QStackedWidget>
 #include <QUrl>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace {
-// The SDKs keep our context pointer for the life of the process. A late
-// notification must find out, under the lock, whether the window still lives.
+// The SDKs keep our context pointer for the life of the process. A
+// notification checks, under the lock, whether the window still lives, and
+// emits after unlocking: a slot may call back into an SDK that notifies again
+// on the same thread. The destructor waits for emissions still running.
 std::mutex s_liveMutex;
+std::condition_variable s_idle;
 MainWindow* s_liveWindow = nullptr;
+int s_emitting = 0;              // emissions running, on all threads
+thread_local int t_emitting = 0; // those of them on this thread
 }
 
 MainWindow::MainWindow(float ratio, QWidget* parent) : QMainWindow(parent)
@@ -49,19 +58,36 @@ MainWindow::MainWindow(float ratio, QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    // First act: no SDK thread may reach this window any more.
-    std::lock_guard<std::mutex> lock(s_liveMutex);
+    // First act: no SDK thread may reach this window any more. An emission
+    // already past the check finishes before the window goes; one running on
+    // this very thread (the window destroyed from its own slot) cannot be
+    // waited for and is not.
+    std::unique_lock<std::mutex> lock(s_liveMutex);
     if (s_liveWindow == this)
         s_liveWindow = nullptr;
+    s_idle.wait(lock, [] { return s_emitting == t_emitting; });
 }
 
 void MainWindow::notifyHotplug(void* ctx)
 {
     if (!ctx)
         return;
-    std::lock_guard<std::mutex> lock(s_liveMutex);
-    if (ctx == s_liveWindow)
-        emit s_liveWindow->eventHotPlug();
+    MainWindow* window = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_liveMutex);
+        if (ctx != s_liveWindow)
+            return;
+        window = s_liveWindow;
+        ++s_emitting;
+    }
+    ++t_emitting;
+    emit window->eventHotPlug();
+    --t_emitting;
+    {
+        std::lock_guard<std::mutex> lock(s_liveMutex);
+        --s_emitting;
+    }
+    s_idle.notify_all();
 }
 
 void MainWindow::vorlicamHotplugCallback(void* ctx)
@@ -117,5 +143,11 @@ void MainWindow::onGlossaryTriggered()
 void MainWindow::onHelpTriggered()
 {
     const QString path = QCoreApplication::applicationDirPath() + "/help/help.pdf";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    // A fresh machine may have no PDF viewer: say so, and where the guide is.
+    const ZeMapLoader& strings = ZeMapLoader::instance();
+    ZeMsgBox box(strings.value("id_help"),
+                 strings.value("id_no_pdf_viewer").arg(QDir::toNativeSeparators(path)), MSG_OK, this);
+    box.display();
 }

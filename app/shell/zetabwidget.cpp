@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QThread>
 #include <QVBoxLayout>
 
 ZeTab::ZeTab(const int& index, const QString& text, QWidget* parent, const QString& normalImage,
@@ -200,6 +199,6 @@ void ZeTabWidget::recieveHotplug()
     auto* cam = item ? qobject_cast<ZeCamWidget*>(item->widget()) : nullptr;
     if (!cam)
         return;
-    m_hotplugThreads.append(QThread::currentThread());
+    emit hotplugForwarded();
     cam->enumCams();
 }

@@ -6,7 +6,6 @@
 #include <QList>
 
 class QLabel;
-class QThread;
 class QVBoxLayout;
 
 // One tab of the tab bar: optional picture and a caption.
@@ -59,15 +58,15 @@ public:
     ZeTab* tab(int index) const { return m_tabs.value(index); }
     QLabel* separator(int index) const { return m_separators.value(index); }
 
-    // Threads on which hot-plug notifications were passed on to the camera page.
-    QList<QThread*> m_hotplugThreads;
-
 public slots:
     void onTabClicked(const int& index);
     void recieveHotplug();
 
 signals:
     void returnMenu();
+    // A hot-plug notification is being passed on to the camera page, which
+    // looks for cameras right after.
+    void hotplugForwarded();
 
 private:
     void colourSeparators(int tab, const char* colour);

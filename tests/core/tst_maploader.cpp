@@ -11,6 +11,23 @@ void writeFile(const QString& path, const QByteArray& text)
     f.write(text);
 }
 
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg) { g_log << msg; }
+
+// A string file whose "str" elements sit at the given level: the root, then
+// wrappers, then "string". Valid entries come first, so a refused file shows
+// that nothing of it was kept.
+QByteArray nested(int strLevel)
+{
+    QByteArray open, close;
+    for (int i = 0; i < strLevel - 2; ++i) {
+        open += "<w>";
+        close.prepend("</w>");
+    }
+    return "<?xml version=\"1.0\"?>\n" + open
+         + "<string><str id=\"id_ok\" val=\"Gut\"/></string>" + close + "\n";
+}
+
 QByteArray table(const QByteArray& body)
 {
     return "<?xml version=\"1.0\"?>\n<root><string>" + body + "</string></root>\n";
@@ -144,6 +161,43 @@ private slots:
         QCOMPARE(m.size(), 0);
         m.loadXML(dir.filePath("missing.xml"), false);
         QCOMPARE(m.size(), 0);
+    }
+
+    // A damaged file nested too deep must neither crash start-up nor count:
+    // it is refused with a line naming it, and English fills in.
+    void nestingDepth_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("plain") << nested(3) << true;
+        QTest::newRow("entries at the deepest level read") << nested(8) << true;
+        QTest::newRow("one level deeper") << nested(9) << false;
+        QByteArray deep = table("<str id=\"id_ok\" val=\"Gut\"/>");
+        deep.replace("</root>", QByteArray("<d>").repeated(25000) + QByteArray("</d>").repeated(25000) + "</root>");
+        QTest::newRow("25,000 levels after the entries") << deep << false;
+        QTest::newRow("25,000 levels, never closed") << QByteArray("<a>").repeated(25000) << false;
+    }
+
+    void nestingDepth()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, read);
+        const QString app = dir.filePath(QString("deep_%1").arg(QTest::currentDataTag()));
+        writeFile(app + "/i18n/de.xml", content);
+        writeFile(app + "/i18n/en.xml", table("<str id=\"id_ok\" val=\"OK\"/><str id=\"id_cancel\" val=\"Cancel\"/>"));
+        g_log.clear();
+        const QtMessageHandler old = qInstallMessageHandler(captureLog);
+        m.initFrom(app, "de");
+        qInstallMessageHandler(old);
+        QCOMPARE(m.value("id_ok"), QString(read ? "Gut" : "OK"));
+        QCOMPARE(m.value("id_cancel"), QString("Cancel"));
+        QCOMPARE(m.size(), 2);
+        if (read) {
+            QVERIFY(g_log.isEmpty());
+        } else {
+            QCOMPARE(g_log.size(), 1);
+            QVERIFY2(g_log.first().contains(app + "/i18n/de.xml"), qPrintable(g_log.first()));
+        }
     }
 
     void missingKey()

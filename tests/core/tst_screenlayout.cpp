@@ -27,7 +27,17 @@ private slots:
         QTest::newRow("1366x768 small") << one(1366, 768, 1366, 740) << 22 << 1280 << 720 << 0.6666667f;
         QTest::newRow("1024x768 small") << one(1024, 768, 1024, 768) << 22 << 1280 << 720 << 0.6666667f;
         QTest::newRow("1920x1080 full screen is not small") << one(1920, 1080, 1920, 1080) << 25 << 1875 << 1055 << float(1055.0 / 1080.0);
+        // At exactly 16:9 both rules give the same window, so the rule is
+        // pinned one pixel either side, where they differ.
         QTest::newRow("exactly 16:9 after the title bar") << one(1920, 1200, 1920, 1102) << 22 << 1920 << 1080 << 1.0f;
+        QTest::newRow("one pixel wider than 16:9: height rules")
+            << one(1921, 1200, 1921, 1102) << 22 << 1920 << 1080 << 1.0f;
+        QTest::newRow("one pixel lower than 16:9: height rules")
+            << one(1920, 1200, 1920, 1101) << 22 << 1918 << 1079 << float(1079.0 / 1080.0);
+        QTest::newRow("one pixel higher than 16:9: width rules")
+            << one(1920, 1200, 1920, 1103) << 22 << 1920 << 1080 << 1.0f;
+        QTest::newRow("one pixel narrower than 16:9: width rules")
+            << one(1920, 1200, 1919, 1102) << 22 << 1919 << 1079 << float(1919.0 / 1920.0);
         QTest::newRow("narrower than 16:9") << one(1920, 1440, 1920, 1400) << 0 << 1920 << 1080 << 1.0f;
         QTest::newRow("no screen") << Screens{} << 22 << 0 << 0 << 1.0f;
         QTest::newRow("second screen narrow: small")

@@ -13,7 +13,10 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 QStringList g_log;
@@ -67,6 +70,16 @@ void move(QWidget* w, QPoint pos)
 {
     QMouseEvent ev(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+// Where the leader of a bubble with its arrow on the left or right side ends.
+QPoint leaderEnd(const ZePopoverWidget* b)
+{
+    const QRect g = b->geometry();
+    const int pos = b->m_arrowPos;
+    const int x = pos >= 7 ? g.x() + g.width() : g.x();
+    const int along = (pos == 2 || pos == 8) ? g.height() / 2 : b->arrowOffset();
+    return QPoint(x, g.y() + along);
 }
 
 struct PaintCounter : QObject
@@ -301,29 +314,33 @@ private slots:
 
     void bubble_data()
     {
-        QTest::addColumn<int>("anchorX");
+        QTest::addColumn<QPoint>("anchor");
         QTest::addColumn<int>("arrowPos");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("width");
-        // w 150, leader 60, L 60.5, margin 6, view width 860.
-        QTest::newRow("left half, room") << 300 << 8 << 90 << 210;
-        QTest::newRow("left half, just room") << 220 << 8 << 10 << 210;
-        QTest::newRow("left edge shortens leader") << 200 << 8 << 6 << 194;
-        QTest::newRow("at the left edge no leader") << 100 << 8 << -50 << 150;
-        QTest::newRow("right half, room") << 500 << 2 << 500 << 210;
-        QTest::newRow("right edge shortens leader") << 700 << 2 << 700 << 154;
-        QTest::newRow("at the right edge no leader") << 800 << 2 << 800 << 150;
+        QTest::addColumn<QRect>("rect");
+        // w 150, h 54, leader 60, L 60.5, margin 6, view 860 x 900.
+        QTest::newRow("left half, room") << QPoint(300, 400) << 8 << QRect(90, 373, 210, 54);
+        QTest::newRow("left half, just room") << QPoint(220, 400) << 8 << QRect(10, 373, 210, 54);
+        QTest::newRow("left edge shortens leader") << QPoint(200, 400) << 8 << QRect(6, 373, 194, 54);
+        QTest::newRow("left half, just fits without leader") << QPoint(156, 400) << 8 << QRect(6, 373, 150, 54);
+        // No room left of the tip: the bubble goes right of it, leader and all.
+        QTest::newRow("at the left edge, other side") << QPoint(100, 400) << 2 << QRect(100, 373, 210, 54);
+        QTest::newRow("right half, room") << QPoint(500, 400) << 2 << QRect(500, 373, 210, 54);
+        QTest::newRow("right edge shortens leader") << QPoint(700, 400) << 2 << QRect(700, 373, 154, 54);
+        QTest::newRow("at the right edge, other side") << QPoint(800, 400) << 8 << QRect(590, 373, 210, 54);
+        // Near the top or bottom the bubble stays inside and its leader still
+        // leaves level with the tip, from nearer that end.
+        QTest::newRow("near the top") << QPoint(300, 10) << 7 << QRect(90, 6, 210, 54);
+        QTest::newRow("near the bottom") << QPoint(500, 880) << 1 << QRect(500, 840, 210, 54);
     }
 
     void bubble()
     {
-        QFETCH(int, anchorX);
+        QFETCH(QPoint, anchor);
         QFETCH(int, arrowPos);
-        QFETCH(int, left);
-        QFETCH(int, width);
+        QFETCH(QRect, rect);
         ZeDiagram d;
         d.kind = 0;
-        d.parts << part(5, {float(anchorX), 400}, square(10, 10, 100));
+        d.parts << part(5, anchor, square(10, 10, 100));
         const QString path = writeFile(m_dir, "bubble.png", ZePngExif::insertExif(pngBytes(kPicture), noteFor(d)));
         QScopedPointer<ZeScopePresentWidget> w(page(path));
         ZeScopeImageView* view = w->imageView();
@@ -337,7 +354,9 @@ private slots:
         QCOMPARE(b->parentWidget(), view);
         QCOMPARE(b->m_arrowPos, arrowPos);
         QVERIFY(b->m_arrowSpace >= 0);
-        QCOMPARE(b->geometry(), QRect(left, 400 - 27, width, 54));
+        QCOMPARE(b->geometry(), rect);
+        QVERIFY(view->rect().adjusted(6, 6, -6, -6).contains(b->geometry()));
+        QCOMPARE(leaderEnd(b), anchor);
         QCOMPARE(w->infoWidget()->title(), ZeMapLoader::instance().value("id_ol"));
         QCOMPARE(w->infoWidget()->content(), ZeMapLoader::instance().value("id_inf_ol"));
         QVERIFY(b->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -347,6 +366,54 @@ private slots:
         QVERIFY(!w->bubble());
         QCOMPARE(w->infoWidget()->title(), QString("Scope"));
         QCOMPARE(w->infoWidget()->content(), ZeMapLoader::instance().value("id_inf_cm"));
+    }
+
+    void lessonBubbles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<float>("ratio");
+        QTest::addColumn<QSize>("pageSize");
+        const QString cm = ":/images/microscope/Compound Microscope.png";
+        const QString sm = ":/images/microscope/Stereo Microscope.png";
+        QTest::newRow("compound, 1") << cm << 1.0f << QSize(1920, 1080);
+        QTest::newRow("compound, 2/3") << cm << 0.6666667f << QSize(1280, 720);
+        QTest::newRow("stereo, 1") << sm << 1.0f << QSize(1920, 1080);
+        QTest::newRow("stereo, 2/3") << sm << 0.6666667f << QSize(1280, 720);
+    }
+
+    // Every part's bubble of the real pictures lies inside the view with the
+    // edge margin, and its leader ends on the part's anchor.
+    void lessonBubbles()
+    {
+        QFETCH(QString, file);
+        QFETCH(float, ratio);
+        QFETCH(QSize, pageSize);
+        g_windowRatio = ratio;
+        auto restore = qScopeGuard([] { g_windowRatio = 1.0f; });
+        QScopedPointer<ZeScopePresentWidget> w(new ZeScopePresentWidget("Lesson"));
+        w->resize(pageSize);
+        w->show();
+        (void)QTest::qWaitForWindowExposed(w.data());
+        w->loadImage(file);
+        ZeScopeImageView* view = w->imageView();
+        const int m = int(6 * double(ratio) + 0.5);
+        const QRect inside = view->rect().adjusted(m, m, -m, -m);
+        const double s = view->viewScale();
+        const QPointF o = view->viewOffset();
+        QVERIFY(w->objects().size() > 9);
+        for (auto it = w->objects().cbegin(); it != w->objects().cend(); ++it) {
+            if (it.key() == SCOPE_WHOLE)
+                continue;
+            emit view->graphWidget()->scopePartSelected(it.key());
+            ZePopoverWidget* b = w->bubble();
+            QVERIFY(b);
+            const QString where = QString("part %1: bubble %2,%3 %4x%5 in %6x%7")
+                                      .arg(int(it.key())).arg(b->x()).arg(b->y()).arg(b->width())
+                                      .arg(b->height()).arg(view->width()).arg(view->height());
+            QVERIFY2(inside.contains(b->geometry()), qPrintable(where));
+            const QPoint tip(int(std::lround(it->anchor.x() * s + o.x())), int(std::lround(it->anchor.y() * s + o.y())));
+            QCOMPARE(leaderEnd(b), tip);
+        }
     }
 
     void lessonPictures_data()

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <exiv2/exiv2.hpp>
 
 // The container, its EXIF and PNG wrapping as written by our code, read back
 // through Exiv2 and checked against an independent parse of the chunk.
@@ -69,6 +72,34 @@ QList<Chunk> chunksOf(const QByteArray& png)
         pos += 12 + int(len);
     }
     return out;
+}
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg) { g_log << msg; }
+
+// A PNG file whose MakerNote Exiv2 itself wrote: count values of the given
+// type (bytes 1, 2, 3 ... for the byte types, 1, 2, 3 ... as numbers else).
+QByteArray exiv2Written(const QString& path, Exiv2::TypeId type, int count)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(plainPng()) <= 0)
+        return QByteArray();
+    f.close();
+    auto value = Exiv2::Value::create(type);
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << (type == Exiv2::unsignedRational ? QString("%1/3").arg(i + 1) : QString::number((i + 1) % 256));
+    if (value->read(words.join(' ').toStdString()) != 0 || value->count() != count)
+        return QByteArray();
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif;
+    exif.add(Exiv2::ExifKey("Exif.Photo.MakerNote"), value.get());
+    image->setExifData(exif);
+    image->writeMetadata();
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
 }
 
 quint16 le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -246,6 +277,132 @@ private slots:
         QCOMPARE(ZeScopeDiagram::decodePayload(ZeMakerNote::payloadOf(value), &d), decoded);
         QCOMPARE(d.kind, kind);
         QCOMPARE(d.parts.size(), parts);
+    }
+
+    // Only a byte-string MakerNote is ours to read; Exiv2 copies any other type
+    // as count times its size, which a buffer of count bytes cannot hold.
+    void makerNoteTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("undefined, 1 byte") << int(Exiv2::undefined) << 1 << true;
+        QTest::newRow("undefined, 4 bytes") << int(Exiv2::undefined) << 4 << true;
+        QTest::newRow("undefined, 5 bytes") << int(Exiv2::undefined) << 5 << true;
+        QTest::newRow("undefined, 300 bytes") << int(Exiv2::undefined) << 300 << true;
+        QTest::newRow("byte") << int(Exiv2::unsignedByte) << 40 << false;
+        QTest::newRow("short, 1") << int(Exiv2::unsignedShort) << 1 << false;
+        QTest::newRow("short, 200") << int(Exiv2::unsignedShort) << 200 << false;
+        QTest::newRow("long") << int(Exiv2::unsignedLong) << 100 << false;
+        QTest::newRow("rational") << int(Exiv2::unsignedRational) << 100 << false;
+        QTest::newRow("float") << int(Exiv2::tiffFloat) << 100 << false;
+        QTest::newRow("double") << int(Exiv2::tiffDouble) << 500 << false;
+    }
+
+    void makerNoteTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(int, count);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray file = exiv2Written(dir.filePath("note.png"), Exiv2::TypeId(type), count);
+        QVERIFY(!file.isEmpty());
+        g_log.clear();
+        const QtMessageHandler old = qInstallMessageHandler(captureLog);
+        QByteArray value("left over");
+        const auto status = ZeMakerNote::readValue(file, &value);
+        qInstallMessageHandler(old);
+        if (read) {
+            QCOMPARE(status, ZeMakerNote::ReadOk);
+            QByteArray expected;
+            for (int i = 0; i < count; ++i)
+                expected += char((i + 1) % 256);
+            QCOMPARE(value, expected);
+            QVERIFY(g_log.isEmpty());
+        } else {
+            QCOMPARE(status, ZeMakerNote::WrongType);
+            QVERIFY(value.isEmpty());
+            QCOMPARE(g_log.size(), 1);
+            QVERIFY2(g_log.first().startsWith("Exiv2: "), qPrintable(g_log.first()));
+        }
+    }
+
+    // Our own writer: a value of up to four bytes lives in the entry itself,
+    // so it reads back as its bytes, not as those of an offset.
+    void shortValues_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::newRow("1 byte") << QByteArray("\xa1", 1);
+        QTest::newRow("2 bytes") << QByteArray("\xa1\x00", 2);
+        QTest::newRow("3 bytes") << QByteArray("\x01\x02\x03", 3);
+        QTest::newRow("4 bytes") << QByteArray("\xff\xfe\xfd\xfc", 4);
+        QTest::newRow("5 bytes") << QByteArray("\x05\x04\x03\x02\x01", 5);
+    }
+
+    void shortValues()
+    {
+        QFETCH(QByteArray, note);
+        const QByteArray png = ZePngExif::insertExif(plainPng(), note);
+        QVERIFY(!png.isEmpty());
+        QByteArray value;
+        QCOMPARE(ZeMakerNote::readValue(png, &value), ZeMakerNote::ReadOk);
+        QCOMPARE(value.toHex(), note.toHex());
+    }
+
+    // A chunk whose length runs past the data: nothing is spliced, nothing
+    // comes back (0xffffffff once put the new chunk inside the header).
+    void insertRejectsBadLengths_data()
+    {
+        QTest::addColumn<int>("chunk"); // 0 header, 1 the chunk after it
+        QTest::addColumn<quint32>("length");
+        QTest::newRow("header 0x7fffffff") << 0 << 0x7fffffffu;
+        QTest::newRow("header 0x80000000") << 0 << 0x80000000u;
+        QTest::newRow("header 0xffffffff") << 0 << 0xffffffffu;
+        QTest::newRow("header one past the data") << 0 << 0u; // set to the size below
+        QTest::newRow("next chunk 0xfffffff0") << 1 << 0xfffffff0u;
+        QTest::newRow("next chunk one past the data") << 1 << 0u;
+    }
+
+    void insertRejectsBadLengths()
+    {
+        QFETCH(int, chunk);
+        QFETCH(quint32, length);
+        QByteArray png = plainPng();
+        int at = 8;
+        if (chunk == 1)
+            at += 12 + int(qFromBigEndian<quint32>(png.constData() + 8));
+        if (length == 0) // a length that ends one byte past the data
+            length = quint32(png.size() - at - 12 + 1);
+        qToBigEndian<quint32>(length, png.data() + at);
+        QVERIFY(ZePngExif::insertExif(png, QByteArray(60, 'a')).isEmpty());
+        // The same picture with its lengths intact takes the chunk.
+        QVERIFY(!ZePngExif::insertExif(plainPng(), QByteArray(60, 'a')).isEmpty());
+    }
+
+    // A record claiming a negative number of points has none; the record
+    // after it is read from where that header ends, never from before it.
+    void negativePointCount()
+    {
+        ZeDiagram d = sampleDiagram(3, 4);
+        QByteArray value = ZeMakerNote::buildValue(ZeMakerNote::guiddllV5(), ZeScopeDiagram::encodeBody(d));
+        // Record 0 starts at value offset 60; its point count follows the id.
+        // Give it -10 points and remove its points from the data.
+        const int pointsAt = 60 + 16;
+        value.remove(pointsAt, 4 * 12);
+        value.replace(64, 4, QByteArray::fromHex("f6ffffff"));
+        ZeDiagram back;
+        QVERIFY(ZeScopeDiagram::decodePayload(ZeMakerNote::payloadOf(value), &back));
+        QCOMPARE(back.parts.size(), 3);
+        QCOMPARE(back.parts[0].id, 0);
+        QVERIFY(back.parts[0].points.isEmpty());
+        QCOMPARE(back.parts[0].anchor, d.parts[0].anchor);
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(back.parts[i].id, i);
+            QCOMPARE(back.parts[i].anchor, d.parts[i].anchor);
+            QCOMPARE(back.parts[i].points.size(), 4);
+            QCOMPARE(back.parts[i].points[3].y, d.parts[i].points[3].y);
+        }
     }
 
     void outline_data()

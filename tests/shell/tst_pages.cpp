@@ -185,9 +185,10 @@ private slots:
         QCOMPARE(w.m_startBtn->size(), QSize(ZeScaled(400), ZeScaled(90)));
         // The start button is centred and not covered by the pictures.
         const QPoint mid = w.m_startBtn->mapTo(&w, w.m_startBtn->rect().center());
-        QCOMPARE(w.childAt(mid)->window(), &w);
-        QWidget* hit = w.childAt(w.m_startBtn->mapTo(&w, QPoint(5, w.m_startBtn->height() / 2)));
-        QVERIFY(hit == w.m_startBtn || w.m_startBtn->isAncestorOf(hit));
+        for (const QPoint& p : {mid, w.m_startBtn->mapTo(&w, QPoint(5, w.m_startBtn->height() / 2))}) {
+            QWidget* hit = w.childAt(p);
+            QVERIFY(hit == w.m_startBtn || w.m_startBtn->isAncestorOf(hit));
+        }
         QVERIFY(qAbs(mid.x() - page.width() / 2) <= 1);
     }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 // A page that shows both buttons and counts the clicks it gets.
@@ -38,9 +39,21 @@ private slots:
         QCOMPARE(page.type(), WIDGET_LIBRARY);
         QVERIFY(!page.leftButton()->isVisible());
         QVERIFY(!page.rightButton()->isVisible());
-        // The base slots do nothing; a click on a hidden-then-shown button is harmless.
+        // The base slots do nothing: a click on a hidden-then-shown button
+        // arrives and leaves the page as it was.
         page.leftButton()->show();
+        const int children = page.findChildren<QObject*>().size();
+        const QRect geometry = page.geometry();
+        QSignalSpy clicks(page.leftButton(), &QPushButton::clicked);
         QTest::mouseClick(page.leftButton(), Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(page.isVisible());
+        QVERIFY(page.leftButton()->isVisible());
+        QVERIFY(!page.rightButton()->isVisible());
+        QCOMPARE(page.findChildren<QObject*>().size(), children);
+        QCOMPARE(page.geometry(), geometry);
+        QCOMPARE(page.type(), WIDGET_LIBRARY);
     }
 
     void buttonsFloatAtTheEdges_data()
