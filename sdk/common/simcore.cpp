@@ -590,8 +590,10 @@ int Library::size(void* h, int* w, int* hh)
 int Library::pull(void* h, void* buf, int* w, int* hh)
 {
     return withHandle(h, [&](Handle& d) {
-        if (!buf || !d.haveFrame || failing(d, KELSIM_FAIL_PULL))
+        // Like a camera's pull mode: the newest frame, once; nothing new, no frame.
+        if (!buf || !d.haveFrame || d.framePulled || failing(d, KELSIM_FAIL_PULL))
             return -1;
+        d.framePulled = true;
         std::memcpy(buf, d.frame.data(), static_cast<size_t>(Renderer::stride(d.frameW)) * d.frameH);
         if (w)
             *w = d.frameW;

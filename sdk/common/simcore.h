@@ -170,6 +170,7 @@ struct Handle {
     std::vector<uint8_t> frame;      // latest delivered frame
     int frameW = 0, frameH = 0;
     bool haveFrame = false;
+    bool framePulled = false;        // each frame is handed out once
     uint32_t frameCounter = 0;
 
     // One-shot white balance (first SDK).

@@ -301,6 +301,7 @@ void Library::streamLoop(Handle* hp)
                 h.frameW = sz.w;
                 h.frameH = sz.h;
                 h.haveFrame = true;
+                h.framePulled = false;
                 h.frameCounter = f + 1;
                 ++frameNo;
                 if (h.p[P_AE] && (frameNo % 2) == 0 && aeStep(h, lastMean, fps)) {

@@ -59,8 +59,10 @@
  *   - Setters return 0, or -1 for an unknown/closed/unplugged handle or a
  *     value the model cannot take; values outside a range are clamped.
  *   - Every call on a handle of an unplugged device fails except Close.
- *   - PullImage fails before the first frame, with bits other than 24 (kelcam)
- *     and when KELSIM_FAIL_PULL is set; it copies the newest frame.
+ *   - PullImage copies the newest frame and hands each frame out once, as a
+ *     camera's pull mode does: until the next frame arrives, further pulls
+ *     fail. It also fails before the first frame, with bits other than 24
+ *     (kelcam) and when KELSIM_FAIL_PULL is set.
  *   - kelcam: put_Option accepts only option 17 with a positive value; the
  *     stream runs at min(profile rate, option 17), or at SetFrameRate's rate.
  *     A mono model fails AwbOnce, put/get_TempTint, Hue, Saturation,

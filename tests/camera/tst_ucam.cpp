@@ -966,6 +966,45 @@ private slots:
         QCOMPARE(ZeCam::cfgRead("Gone Cam", "Hue", -1), 12LL);
     }
 
+    // Frame events that queue up behind a busy GUI thread show each frame
+    // once: the first pull takes the newest frame, the others find nothing new.
+    void queuedFrameEventsShowEachFrameOnce()
+    {
+        g_sim.setFrameRate(20);
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("queue-1", "Queue Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+
+        for (int busy = 0; busy < 3; ++busy) {
+            QThread::msleep(400);
+            // Events that come with no new frame at all.
+            for (int i = 0; i < 3; ++i)
+                g_sim.injectEvent(VORLICAM_EVENT_IMAGE, 0, 0);
+            QThread::msleep(50);
+            QTest::qWait(150);
+        }
+        cam.closeDevice();
+
+        // Blue carries the frame counter: no frame is shown twice, none out of order.
+        QVERIFY(rec.frames.size() >= 4);
+        int last = -1;
+        for (const QImage& img : rec.frames) {
+            QVERIFY(checkPattern(img, false, false).isEmpty());
+            const int counter = img.constScanLine(0)[2];
+            QVERIFY2(counter > last, qPrintable(QString("frame %1 after %2").arg(counter).arg(last)));
+            last = counter;
+        }
+        int failedPulls = 0;
+        for (const QString& line : g_sim.journalLines())
+            failedPulls += line.startsWith("Vorlicam_PullImage(") && line.endsWith(" -> -1");
+        // The events really queued up: the extra ones found nothing to pull.
+        QVERIFY2(failedPulls >= 9, qPrintable(QString::number(failedPulls)));
+    }
+
     void frameOfAnotherSizeIsDropped()
     {
         VorlicamDeviceV2 dev;

@@ -161,6 +161,44 @@ inline void samHotplugCb(unsigned, void* ctx)
     static_cast<Collector*>(ctx)->record(0, std::this_thread::get_id());
 }
 
+// Pulls four times right after each of several frame events of a stream
+// showing the coordinate pattern (blue = frame counter). Each frame must be
+// handed out once: one pull succeeds, three fail, and the frames pulled in
+// successive rounds carry increasing counters. A round in which the next
+// frame arrived during the pulls says nothing and is repeated. Returns an
+// empty text when all holds.
+template <typename Pull>
+QString checkPullsOnce(Collector& c, unsigned imageEvent, size_t frameBytes, Pull pull)
+{
+    std::vector<int> counters;
+    for (int round = 0; round < 20 && counters.size() < 3; ++round) {
+        const int n = c.countOf(imageEvent);
+        if (!c.waitEvents(imageEvent, n + 1))
+            return QStringLiteral("no frame event");
+        std::vector<int> got;
+        int failures = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<uint8_t> buf(frameBytes, 0xAB);
+            if (pull(buf.data()) == 0)
+                got.push_back(buf[2]);
+            else
+                ++failures;
+        }
+        bool overtaken = c.countOf(imageEvent) > n + 1;
+        for (int k : got)
+            overtaken = overtaken || k != got.front();
+        if (overtaken)
+            continue;
+        if (got.size() != 1 || failures != 3)
+            return QStringLiteral("round %1: %2 pulls gave a frame (counter %3), %4 failed")
+                .arg(round).arg(got.size()).arg(got.empty() ? -1 : got.front()).arg(failures);
+        if (!counters.empty() && got.front() <= counters.back())
+            return QStringLiteral("counter %1 after %2").arg(got.front()).arg(counters.back());
+        counters.push_back(got.front());
+    }
+    return counters.size() == 3 ? QString() : QStringLiteral("every round was overtaken by the next frame");
+}
+
 // Mean luma of an RGB24 frame with padded rows.
 inline double meanLuma(const std::vector<uint8_t>& f, int w, int h)
 {

@@ -320,6 +320,24 @@ private slots:
         close(h);
     }
 
+    // A frame is pulled once: later pulls fail until the next frame is there.
+    void pullGivesEachFrameOnce()
+    {
+        m_sim.setFrameRate(5); // slow frames: rarely one arrives during the pulls
+        QCOMPARE(m_sim.setPicture("kelcam-0", KELSIM_PICTURE_COORDS), 0);
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        int w = 0, hh = 0;
+        QCOMPARE(get_Size(h, &w, &hh), 0);
+        const QString why = checkPullsOnce(c, VORLICAM_EVENT_IMAGE, size_t(frameStride(w)) * hh, [&](uint8_t* buf) {
+            int pw = 0, ph = 0;
+            return PullImage(h, buf, 24, &pw, &ph);
+        });
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        close(h);
+    }
+
     void exposure_data()
     {
         QTest::addColumn<int>("picture");

@@ -313,6 +313,25 @@ private slots:
         close(h);
     }
 
+    // A frame is pulled once: later pulls fail until the next frame is there.
+    void pullGivesEachFrameOnce()
+    {
+        m_sim.setFrameRate(5); // slow frames: rarely one arrives during the pulls
+        QCOMPARE(m_sim.plug("p", nullptr, "rgb720"), 0);
+        QCOMPARE(m_sim.setPicture("p", KELSIM_PICTURE_COORDS), 0);
+        Collector c;
+        HVorlisam h = start("p", c, 1);
+        QVERIFY(h);
+        int w = 0, hh = 0;
+        QCOMPARE(get_Size(h, &w, &hh), 0);
+        const QString why = checkPullsOnce(c, VORLISAM_EVENT_IMAGE, size_t(frameStride(w)) * hh, [&](uint8_t* buf) {
+            int pw = 0, ph = 0;
+            return PullImage(h, buf, &pw, &ph);
+        });
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        close(h);
+    }
+
     // Auto exposure reports its changes as event 3 with ids 4 and 20.
     void autoExposureEvents()
     {
