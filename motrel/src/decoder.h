@@ -52,11 +52,18 @@ public:
     explicit CDecoder(const char* url);
     ~CDecoder() override;
 
-    static int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
+    // In 64 bits: a file may declare any size, and is refused only after
+    // its image size was worked out.
+    static int64_t Stride(int width) { return ((int64_t(width) * 24 + 31) / 32) * 4; }
     // Rows of the pooled buffers are longer: swscale's vector code converts
     // whole blocks of 8 pixels and leaves the last pixels of a row unwritten
     // when the row has no room for the rounded-up width.
-    static int PoolStride(int width) { return ((((width + 15) & ~15) * 3 + 63) / 64) * 64; }
+    static int64_t PoolStride(int width) { return ((((int64_t(width) + 15) & ~int64_t(15)) * 3 + 63) / 64) * 64; }
+
+    // Largest pooled image; a file declaring a larger picture is not played.
+    static constexpr int64_t kMaxImageBytes = int64_t(256) << 20;
+    // Whether a declared picture size can be converted and pooled.
+    static bool PictureSizeAllowed(int width, int height);
 
     // Frame intervals outside this range are not believable; longer ones are
     // cut so that no wait can outlast it.

@@ -17,6 +17,8 @@ private slots:
     void pacedInterval();
     void stride_data();
     void stride();
+    void pictureSize_data();
+    void pictureSize();
 };
 
 void TstUnitDecoder::frameInterval_data()
@@ -95,10 +97,37 @@ void TstUnitDecoder::stride()
 {
     QFETCH(int, width);
     QFETCH(int, stride);
-    QCOMPARE(CDecoder::Stride(width), stride);
+    QCOMPARE(CDecoder::Stride(width), int64_t(stride));
     // The pooled rows hold the output row and swscale's rounded-up blocks.
     QVERIFY(CDecoder::PoolStride(width) >= stride);
     QVERIFY(CDecoder::PoolStride(width) >= ((width + 7) / 8) * 8 * 3);
+}
+
+void TstUnitDecoder::pictureSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("4K") << 3840 << 2160 << true;
+    QTest::newRow("8K") << 7680 << 4320 << true;
+    QTest::newRow("one pixel") << 1 << 1 << true;
+    QTest::newRow("no width") << 0 << 480 << false;
+    QTest::newRow("negative height") << 640 << -480 << false;
+    // Beyond what FFmpeg accepts for any picture; its stride overflows 32 bits.
+    QTest::newRow("width of 654 million") << 654356480 << 2 << false;
+    QTest::newRow("widest int") << INT_MAX << 1 << false;
+    // Accepted by FFmpeg, but its RGB24 image is larger than the pool allows.
+    QTest::newRow("96 MP") << 12000 << 8000 << false;
+}
+
+void TstUnitDecoder::pictureSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, allowed);
+    QCOMPARE(CDecoder::PictureSizeAllowed(width, height), allowed);
+    if (width > 0)
+        QVERIFY(CDecoder::Stride(width) >= int64_t(width) * 3);
 }
 
 QTEST_GUILESS_MAIN(TstUnitDecoder)
