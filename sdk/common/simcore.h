@@ -36,6 +36,11 @@ enum ParamId {
 
 struct Range { long min, max, def; };
 
+// The first SDK's one-shot white balance: this many steps, this far apart;
+// the last one is the result.
+constexpr int kAwbSteps = 5;
+constexpr auto kAwbStepTime = std::chrono::milliseconds(50);
+
 struct Profile {
     const char* key;
     const char* model;        // model name, default display name
@@ -173,11 +178,14 @@ struct Handle {
     bool framePulled = false;        // each frame is handed out once
     uint32_t frameCounter = 0;
 
-    // One-shot white balance (first SDK).
+    // One-shot white balance (first SDK): steps from where it started toward
+    // the light of the profile, then answers.
     bool awbPending = false;
     void* awbCb = nullptr;
     void* awbCtx = nullptr;
-    std::chrono::steady_clock::time_point awbDue;
+    std::chrono::steady_clock::time_point awbNext; // time of the next step
+    int awbStep = 0;
+    long awbFromTemp = 0, awbFromTint = 0;
 
     std::deque<std::array<long, 3>> injected;
 };

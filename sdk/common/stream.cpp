@@ -237,7 +237,7 @@ void Library::streamLoop(Handle* hp)
         if (live)
             due = std::min(due, next);
         if (h.awbPending)
-            due = std::min(due, h.awbDue);
+            due = std::min(due, h.awbNext);
         if (!h.kick && h.injected.empty())
             h.cv.wait_until(l, due, [&] { return h.stop || h.kick; });
         if (h.stop)
@@ -253,17 +253,26 @@ void Library::streamLoop(Handle* hp)
         int awbT = 0, awbN = 0;
         const clock::time_point now = clock::now();
 
-        if (h.awbPending && now >= h.awbDue) {
-            h.awbPending = false;
+        if (h.awbPending && now >= h.awbNext) {
+            // Each step changes the white balance and says so with event 2;
+            // the last one reaches the light of the profile and answers.
+            const int step = ++h.awbStep;
+            const bool last = step >= kAwbSteps;
+            h.awbPending = !last && !h.unplugged;
+            h.awbNext += kAwbStepTime;
             if (!h.unplugged) {
-                h.p[P_TEMP] = h.profile->illumTemp;
-                h.p[P_TINT] = h.profile->illumTint;
+                h.p[P_TEMP] = h.awbFromTemp + (h.profile->illumTemp - h.awbFromTemp) * step / kAwbSteps;
+                h.p[P_TINT] = h.awbFromTint + (h.profile->illumTint - h.awbFromTint) * step / kAwbSteps;
                 ++h.paramVersion;
-                awbFire = true;
-                awbCb = h.awbCb;
-                awbCtx = h.awbCtx;
-                awbT = h.profile->illumTemp;
-                awbN = h.profile->illumTint;
+                if (cam)
+                    events.push_back({2, 0, 0});
+                if (last) {
+                    awbFire = true;
+                    awbCb = h.awbCb;
+                    awbCtx = h.awbCtx;
+                    awbT = static_cast<int>(h.p[P_TEMP]);
+                    awbN = static_cast<int>(h.p[P_TINT]);
+                }
             }
         }
         if (h.streaming && !h.unplugged) {
@@ -316,9 +325,14 @@ void Library::streamLoop(Handle* hp)
                     awbStep(h, events);
                 events.push_back(cam ? Event{4, 0, 0} : Event{1, 0, 0});
             }
-            // Frames start at least one period apart, however late this one was.
+            // Frames start at least one period apart, however late this one was;
+            // one that took longer than a period to make (the first of a new
+            // size) starts the count afresh, so the next does not follow at once.
             const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             next = std::max(next, now) + period;
+            const clock::time_point done = clock::now();
+            if (done - now > period)
+                next = done + period;
         }
 
         if (events.empty() && !awbFire)

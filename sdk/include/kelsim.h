@@ -68,8 +68,10 @@
  *     A mono model fails AwbOnce, put/get_TempTint, Hue, Saturation,
  *     Brightness and Chrome. noexpo fails the exposure and gain calls and
  *     AutoExpoEnable.
- *   - kelcam AwbOnce: about 250 ms later, from the handle's thread, sets and
- *     reports the light of the profile (5600, 1060) once; Close cancels it.
+ *   - kelcam AwbOnce: the white balance steps from where it was to the light
+ *     of the profile (5600, 1060) in five steps 50 ms apart, on the handle's
+ *     thread; each step sends event 2 to a streaming handle, and with the last
+ *     one the result callback reports the light once. Close cancels it.
  *   - Auto exposure (kelcam AutoExpoEnable 1, kelsam id 1 = 1) adjusts every
  *     second frame of the stream until the mean luma is within 3 % of the
  *     target (at least 2 levels), then rests; each change sends kelcam

@@ -884,6 +884,46 @@ private slots:
         QCOMPARE(calls(), QStringList());
     }
 
+    // The one-shot balance moves the camera's white balance in steps and says
+    // so each time; the object's temperature and tint follow every step.
+    void oneShotWhiteBalanceStepsAreFollowed()
+    {
+        storeValues("Step Cam", {{"WhiteBalanceTemp", 3000}, {"WhiteBalanceTint", 800}});
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("step-1", "Step Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+        g_sim.clearJournal();
+        rec.events.clear();
+
+        cam.onWbOnce();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.events.contains("temp 5600"), 10000);
+        QTest::qWait(300);
+        QVERIFY(!rec.offGuiThread);
+        QList<long> temps, tints;
+        for (const QString& e : rec.events) {
+            if (e.startsWith("temp "))
+                temps << e.mid(5).toLong();
+            else if (e.startsWith("tint "))
+                tints << e.mid(5).toLong();
+        }
+        const QString seen = rec.events.filter(QRegularExpression("^(temp|tint) ")).join(", ");
+        // Read from the camera at each step, not only handed the result.
+        QVERIFY2(calls().filter("Vorlicam_get_TempTint").size() >= 4, qPrintable(seen));
+        QVERIFY2(temps.size() >= 5 && temps.first() > 3000 && temps.first() < 5600, qPrintable(seen));
+        QVERIFY2(tints.first() > 800 && tints.first() < 1060, qPrintable(seen));
+        for (int i = 1; i < temps.size(); ++i)
+            QVERIFY2(temps[i] >= temps[i - 1] && tints[i] >= tints[i - 1], qPrintable(seen));
+        QCOMPARE(temps.last(), 5600L);
+        QCOMPARE(tints.last(), 1060L);
+        QCOMPARE(cam.m_params[CAM_PARAM_WBTEMP].value, qint64(5600));
+        QCOMPARE(cam.m_params[CAM_PARAM_WBTINT].value, qint64(1060));
+        cam.closeDevice();
+    }
+
     void openFailures_data()
     {
         QTest::addColumn<QString>("profile");

@@ -657,6 +657,33 @@ private slots:
         close(h);
     }
 
+    // While it balances, a streaming camera says so with event 2 at every
+    // step; reading it then gives values on the way to the result.
+    void whiteBalanceOnceSendsEvents()
+    {
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QCOMPARE(put_TempTint(h, 3000, 800), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        QCOMPARE(AwbOnce(h, camAwbCb, &c), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_TEMPTINT, 1));
+        int t = 0, n = 0;
+        QCOMPARE(get_TempTint(h, &t, &n), 0);
+        QVERIFY2(t > 3000 && t <= 5600 && n > 800 && n <= 1060, qPrintable(QString("%1 %2").arg(t).arg(n)));
+        QVERIFY(c.waitFor([&] { return c.awbCount == 1; }));
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_TEMPTINT, 5));
+        QTest::qWait(200);
+        QCOMPARE(c.countOf(VORLICAM_EVENT_TEMPTINT), 5);
+        QCOMPARE(get_TempTint(h, &t, &n), 0);
+        QCOMPARE(t, 5600);
+        QCOMPARE(n, 1060);
+        std::lock_guard<std::mutex> l(c.m);
+        QCOMPARE(c.awbTemp, 5600);
+        QCOMPARE(c.awbTint, 1060);
+        close(h);
+    }
+
     void monochromeHasNoColour()
     {
         QCOMPARE(m_sim.plug("m", nullptr, "mono"), 0);
