@@ -400,6 +400,7 @@ unsigned Library::profileList(char* buf, unsigned size)
 void Library::reset()
 {
     m_fpsOverride = 0;
+    m_quickStart = true;
     clearJournal();
     std::lock_guard<std::mutex> l(m_m);
     std::vector<Device> old = m_devices;

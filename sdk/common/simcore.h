@@ -94,13 +94,16 @@ class Renderer {
 public:
     Renderer(const Profile& p, int w, int h);
     // Renders frame f into dst (padded RGB24 rows). Returns the mean luma.
+    // quickStart: until the specimen field of this size is made, frames show
+    // a coarse field of the same slide instead of waiting for it.
     int render(uint8_t* dst, uint32_t f, int picture, double t, const Look& look, const Tone& tone,
-               bool vflip, bool hflip, double noiseSigma);
+               bool vflip, bool hflip, double noiseSigma, bool quickStart);
     int width() const { return m_w; }
     int height() const { return m_h; }
     static int stride(int w) { return ((w * 24 + 31) / 32) * 4; }
 
 private:
+    void prepareBase(bool quickStart);
     void prepareLook(const Look& look);
     void prepareTone(const Tone& tone, bool grey);
     void prepareNoise(double sigma);
@@ -122,6 +125,7 @@ private:
     const Profile& m_p;
     int m_w, m_h, m_margin, m_bw, m_bh;
     std::shared_ptr<const std::vector<uint8_t>> m_base;
+    bool m_basePreview = false;    // m_base is the coarse field
     std::vector<uint8_t> m_looked; // base after colour, grey, sharpness, noise reduction
     bool m_lookValid = false, m_lookNeutral = true;
     Look m_look;
@@ -217,6 +221,7 @@ public:
     int setFailures(const char* id, unsigned mask);
     void setFrameRate(int fps);
     int frameRate() const { return m_fpsOverride.load(); }
+    void setQuickStart(bool on) { m_quickStart = on; }
     void injectEvent(unsigned ev, unsigned id, long value);
     void fireHotplug();
     unsigned journal(char* buf, unsigned size);
@@ -260,6 +265,7 @@ private:
     unsigned m_serial = 0;
     unsigned m_globalFail = 0;
     std::atomic<int> m_fpsOverride{0};
+    std::atomic<bool> m_quickStart{true};
     unsigned m_pendingHotplug = 0;
     bool m_hotRegistered = false;    // under m_m
     bool m_quit = false;

@@ -300,7 +300,7 @@ void Library::streamLoop(Handle* hp)
             if (!r || r->width() != sz.w || r->height() != sz.h)
                 r = std::make_unique<Renderer>(*h.profile, sz.w, sz.h);
             back.resize(static_cast<size_t>(Renderer::stride(sz.w)) * sz.h);
-            lastMean = r->render(back.data(), f, picture, t, look, tone, vflip, hflip, sigma);
+            lastMean = r->render(back.data(), f, picture, t, look, tone, vflip, hflip, sigma, m_quickStart.load());
             l.lock();
             if (h.stop)
                 break;

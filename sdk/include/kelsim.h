@@ -126,7 +126,8 @@ extern "C" {
 /* Declares one control set; the libraries use the prefixes below. */
 #define KELSIM_DECLARE(P)                                                           \
     /* Back to start-up state: start-up device list, no failures, pictures      \
-       SPECIMEN, no frame-rate override, empty journal, handle numbers from 1.  \
+       SPECIMEN, no frame-rate override, quick start, empty journal, handle     \
+       numbers from 1.                                                          \
        Open handles stay valid; one whose device is gone counts as unplugged. */ \
     KELSIM_API void     P##_Reset(void);                                          \
     /* Appends a device; 0, or -1 for a null/duplicate id, unknown profile or   \
@@ -149,6 +150,11 @@ extern "C" {
     /* Frame rate of every stream in frames per second, overriding the profile \
        and the frame-rate option; 0 restores them. */                           \
     KELSIM_API void     P##_SetFrameRate(int fps);                                \
+    /* 1 (start-up state): until the specimen field of a size is made, which   \
+       takes a second or more, a stream sends frames of a coarse field of the  \
+       same slide, so its first frame comes at once. 0: the first specimen     \
+       frame waits for the field, so every specimen frame shows it. */          \
+    KELSIM_API void     P##_SetQuickStart(int on);                                \
     /* Sends one extra event to every streaming handle's event callback, from   \
        that handle's thread (kelcam: nEvent; kelsam: nEvent, paramId, value). */ \
     KELSIM_API void     P##_InjectEvent(unsigned nEvent, unsigned paramId, long value); \
@@ -182,6 +188,7 @@ typedef unsigned (*PFN_KelsimCount)(void);
 typedef int      (*PFN_KelsimSetPicture)(const char*, int);
 typedef int      (*PFN_KelsimSetFailures)(const char*, unsigned);
 typedef void     (*PFN_KelsimSetFrameRate)(int);
+typedef void     (*PFN_KelsimSetQuickStart)(int);
 typedef void     (*PFN_KelsimInjectEvent)(unsigned, unsigned, long);
 typedef void     (*PFN_KelsimFireHotplug)(void);
 typedef unsigned (*PFN_KelsimJournal)(char*, unsigned);

@@ -324,6 +324,7 @@ KELSIM_API unsigned KelcamSim_Count(void) { return lib().count(); }
 KELSIM_API int KelcamSim_SetPicture(const char* id, int picture) { return lib().setPicture(id, picture); }
 KELSIM_API int KelcamSim_SetFailures(const char* id, unsigned mask) { return lib().setFailures(id, mask); }
 KELSIM_API void KelcamSim_SetFrameRate(int fps) { lib().setFrameRate(fps); }
+KELSIM_API void KelcamSim_SetQuickStart(int on) { lib().setQuickStart(on != 0); }
 KELSIM_API void KelcamSim_InjectEvent(unsigned nEvent, unsigned paramId, long value)
 {
     lib().injectEvent(nEvent, paramId, value);

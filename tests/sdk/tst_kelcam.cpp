@@ -100,6 +100,8 @@ private slots:
         HotPlug(nullptr, nullptr);
         m_sim.reset();
         m_sim.setFrameRate(60);
+        // Specimen frames show the finished field from the first frame on.
+        m_sim.setQuickStart(0);
     }
 
     void cleanup()
@@ -335,6 +337,77 @@ private slots:
             return PullImage(h, buf, 24, &pw, &ph);
         });
         QVERIFY2(why.isEmpty(), qPrintable(why));
+        close(h);
+    }
+
+    // Quick start: the first frames show the slide from a coarse field while
+    // the full one is made; then the frames show it in full detail.
+    void quickStart()
+    {
+        m_sim.setQuickStart(1);
+        m_sim.setFrameRate(20);
+        // A size whose field no other test of this run has made.
+        QCOMPARE(m_sim.plug("q", nullptr, "hd1080"), 0);
+        Collector c;
+        HVorlicam h = start("q", c, 1);
+        QVERIFY(h);
+        std::vector<uint8_t> first, f;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, first, w, hh));
+        // Detail of 4x4 block means: the structure of the slide, not the noise.
+        auto blockDetail = [&](const std::vector<uint8_t>& img) {
+            const int s = frameStride(w), bw = w / 4, bh = hh / 4;
+            std::vector<double> m(static_cast<size_t>(bw) * bh);
+            for (int by = 0; by < bh; ++by)
+                for (int bx = 0; bx < bw; ++bx) {
+                    int sum = 0;
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 4; ++x)
+                            sum += img[static_cast<size_t>(by * 4 + y) * s + (bx * 4 + x) * 3 + 1];
+                    m[static_cast<size_t>(by) * bw + bx] = sum / 16.0;
+                }
+            double d = 0;
+            for (int by = 0; by < bh; ++by)
+                for (int bx = 1; bx < bw; ++bx)
+                    d += std::abs(m[static_cast<size_t>(by) * bw + bx] - m[static_cast<size_t>(by) * bw + bx - 1]);
+            return d / (double(bw - 1) * bh);
+        };
+        const double coarse = blockDetail(first);
+        double full = coarse;
+        for (int i = 0; i < 200 && full < coarse * 1.2; ++i) {
+            QVERIFY(nextFrame(h, c, f, w, hh));
+            full = blockDetail(f);
+        }
+        QVERIFY2(full >= coarse * 1.2, qPrintable(QString("detail %1, then %2").arg(coarse).arg(full)));
+        // The same slide: the same light, and the same cells where they were.
+        QVERIFY(std::abs(meanLuma(first, w, hh) - meanLuma(f, w, hh)) < 4);
+        auto blocks = [&](const std::vector<uint8_t>& img) {
+            std::vector<double> m;
+            const int s = frameStride(w);
+            for (int by = 0; by + 32 <= hh; by += 32)
+                for (int bx = 0; bx + 32 <= w; bx += 32) {
+                    double sum = 0;
+                    for (int y = by; y < by + 32; y += 2)
+                        for (int x = bx; x < bx + 32; x += 2)
+                            sum += img[static_cast<size_t>(y) * s + x * 3 + 1];
+                    m.push_back(sum / 256);
+                }
+            return m;
+        };
+        const std::vector<double> a = blocks(first), b = blocks(f);
+        double ma = 0, mb = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            ma += a[i] / a.size();
+            mb += b[i] / b.size();
+        }
+        double sab = 0, saa = 0, sbb = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            sab += (a[i] - ma) * (b[i] - mb);
+            saa += (a[i] - ma) * (a[i] - ma);
+            sbb += (b[i] - mb) * (b[i] - mb);
+        }
+        const double corr = sab / std::sqrt(saa * sbb);
+        QVERIFY2(corr > 0.8, qPrintable(QString::number(corr)));
         close(h);
     }
 

@@ -94,6 +94,8 @@ private slots:
         Hotplug(nullptr, nullptr);
         m_sim.reset();
         m_sim.setFrameRate(60);
+        // Specimen frames show the finished field from the first frame on.
+        m_sim.setQuickStart(0);
     }
 
     void cleanup()
