@@ -207,6 +207,7 @@ void Library::applyToHandlesLocked()
         } else if (!h->unplugged) {
             h->picture = dev->picture;
             h->failMask = dev->failMask;
+            h->frameSize = dev->frameSize;
         }
         h->kick = true;
         h->cv.notify_all();
@@ -316,6 +317,20 @@ int Library::setFailures(const char* id, unsigned mask)
     for (Device& d : m_devices)
         if (d.id == id) {
             d.failMask = mask;
+            applyToHandlesLocked();
+            return 0;
+        }
+    return -1;
+}
+
+int Library::setFrameSize(const char* id, int w, int h)
+{
+    if (!id || w < 0 || h < 0 || (w == 0) != (h == 0))
+        return -1;
+    std::lock_guard<std::mutex> l(m_m);
+    for (Device& d : m_devices)
+        if (d.id == id) {
+            d.frameSize = {w, h};
             applyToHandlesLocked();
             return 0;
         }
@@ -454,6 +469,7 @@ void Library::hubLoop()
                         if (o.id == d.id) {
                             d.picture = o.picture;
                             d.failMask = o.failMask;
+                            d.frameSize = o.frameSize;
                         }
                 if (!sameList(list, m_devices)) {
                     m_devices = list;
@@ -496,6 +512,7 @@ Handle* Library::open(const char* id)
     h->profile = dev->profile;
     h->picture = dev->picture;
     h->failMask = dev->failMask;
+    h->frameSize = dev->frameSize;
     for (int i = 0; i < P_COUNT; ++i)
         h->p[i] = paramRange(*dev->profile, i).def;
     m_handles[h] = h;

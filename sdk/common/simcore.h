@@ -147,6 +147,7 @@ struct Device {
     unsigned short vid = 0, pid = 0;
     int picture = 0;
     unsigned failMask = 0;
+    Size frameSize{0, 0};    // frames in this size whatever is selected; 0 = the selected
 };
 
 using EventFn = std::function<void(unsigned ev, unsigned id, long value)>;
@@ -167,6 +168,7 @@ struct Handle {
     bool unplugged = false;
     int picture = 0;
     unsigned failMask = 0;   // the device's mask, copied on changes
+    Size frameSize{0, 0};    // the device's frame size override, copied on changes
     unsigned sizeIndex = 0;
     int fpsLimit = 0;        // frame-rate option, 0 none
     long p[P_COUNT] = {};
@@ -219,6 +221,7 @@ public:
     unsigned count();
     int setPicture(const char* id, int picture);
     int setFailures(const char* id, unsigned mask);
+    int setFrameSize(const char* id, int w, int h);
     void setFrameRate(int fps);
     int frameRate() const { return m_fpsOverride.load(); }
     void setQuickStart(bool on) { m_quickStart = on; }

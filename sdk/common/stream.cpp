@@ -199,6 +199,18 @@ void awbStep(Handle& h, std::vector<Event>& out)
     }
 }
 
+// The size frames come in: the selected one, or the device's override when
+// its frame fits a buffer made for the selected size.
+Size frameSizeOf(const Handle& h)
+{
+    const Size sel = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+    const Size o = h.frameSize;
+    if (o.w > 0 && o.h > 0 &&
+        static_cast<long long>(Renderer::stride(o.w)) * o.h <= static_cast<long long>(Renderer::stride(sel.w)) * sel.h)
+        return o;
+    return sel;
+}
+
 int currentFps(Handle& h, int overrideFps)
 {
     if (overrideFps > 0)
@@ -287,7 +299,7 @@ void Library::streamLoop(Handle* hp)
 
         if (h.streaming && !h.unplugged && now >= next) {
             const int fps = currentFps(h, m_fpsOverride.load());
-            const Size sz = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+            const Size sz = frameSizeOf(h);
             const Look look = lookOf(*h.profile, h.p);
             const Tone tone = toneOf(*h.profile, h.p);
             const double sigma = noiseSigmaOf(*h.profile, h.p);
@@ -304,7 +316,7 @@ void Library::streamLoop(Handle* hp)
             l.lock();
             if (h.stop)
                 break;
-            const Size cur = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+            const Size cur = frameSizeOf(h);
             if (!h.unplugged && cur.w == sz.w && cur.h == sz.h) {
                 h.frame.swap(back);
                 h.frameW = sz.w;

@@ -126,8 +126,8 @@ extern "C" {
 /* Declares one control set; the libraries use the prefixes below. */
 #define KELSIM_DECLARE(P)                                                           \
     /* Back to start-up state: start-up device list, no failures, pictures      \
-       SPECIMEN, no frame-rate override, quick start, empty journal, handle     \
-       numbers from 1.                                                          \
+       SPECIMEN, frames in the selected size, no frame-rate override, quick     \
+       start, empty journal, handle numbers from 1.                             \
        Open handles stay valid; one whose device is gone counts as unplugged. */ \
     KELSIM_API void     P##_Reset(void);                                          \
     /* Appends a device; 0, or -1 for a null/duplicate id, unknown profile or   \
@@ -147,6 +147,12 @@ extern "C" {
     /* Failure bits (KELSIM_FAIL_*) of a device, or with id null of the whole   \
        library; a call fails when either mask has its bit. 0 or -1. */          \
     KELSIM_API int      P##_SetFailures(const char* id, unsigned mask);          \
+    /* Frames of a device (and of its open handle) in width x height whatever  \
+       size is selected, as from a camera that changed its mode by itself; the  \
+       size query still answers the selected size. Only a frame that fits a    \
+       buffer for the selected size is sent so; 0, 0 restores. 0, or -1 for an  \
+       unknown id or a size with only one side 0. */                            \
+    KELSIM_API int      P##_SetFrameSize(const char* id, int width, int height);  \
     /* Frame rate of every stream in frames per second, overriding the profile \
        and the frame-rate option; 0 restores them. */                           \
     KELSIM_API void     P##_SetFrameRate(int fps);                                \
@@ -189,6 +195,7 @@ typedef int      (*PFN_KelsimSetPicture)(const char*, int);
 typedef int      (*PFN_KelsimSetFailures)(const char*, unsigned);
 typedef void     (*PFN_KelsimSetFrameRate)(int);
 typedef void     (*PFN_KelsimSetQuickStart)(int);
+typedef int      (*PFN_KelsimSetFrameSize)(const char*, int, int);
 typedef void     (*PFN_KelsimInjectEvent)(unsigned, unsigned, long);
 typedef void     (*PFN_KelsimFireHotplug)(void);
 typedef unsigned (*PFN_KelsimJournal)(char*, unsigned);

@@ -324,6 +324,10 @@ KELSIM_API unsigned KelcamSim_Count(void) { return lib().count(); }
 KELSIM_API int KelcamSim_SetPicture(const char* id, int picture) { return lib().setPicture(id, picture); }
 KELSIM_API int KelcamSim_SetFailures(const char* id, unsigned mask) { return lib().setFailures(id, mask); }
 KELSIM_API void KelcamSim_SetFrameRate(int fps) { lib().setFrameRate(fps); }
+KELSIM_API int KelcamSim_SetFrameSize(const char* id, int width, int height)
+{
+    return lib().setFrameSize(id, width, height);
+}
 KELSIM_API void KelcamSim_SetQuickStart(int on) { lib().setQuickStart(on != 0); }
 KELSIM_API void KelcamSim_InjectEvent(unsigned nEvent, unsigned paramId, long value)
 {

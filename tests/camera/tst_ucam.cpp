@@ -1069,6 +1069,36 @@ private slots:
         cam.closeDevice();
     }
 
+    // A frame of the opened width but another height (the camera changed its
+    // mode by itself) is not shown; it fits the buffer, but it is not this size.
+    void frameOfAnotherHeightIsDropped()
+    {
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("height-1", "Height Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+
+        QCOMPARE(g_sim.setFrameSize("height-1", 1280, 360), 0);
+        QTest::qWait(200);
+        g_sim.clearJournal();
+        const int seen = rec.frames.size();
+        auto pulled = [] { return calls().filter("Vorlicam_PullImage").size(); };
+        QTRY_VERIFY_WITH_TIMEOUT(pulled() >= 4, 10000);
+        QCOMPARE(rec.frames.size(), seen);
+        // The frames were there to be taken: the pulls succeeded.
+        QVERIFY(g_sim.journalLines().filter(QRegularExpression("^Vorlicam_PullImage\\(.* -> 0$")).size() >= 3);
+
+        // Back in the opened size, frames show again.
+        QCOMPARE(g_sim.setFrameSize("height-1", 0, 0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rec.frames.size() > seen, 10000);
+        for (const QImage& img : rec.frames)
+            QCOMPARE(img.size(), QSize(1280, 720));
+        cam.closeDevice();
+    }
+
     void deviceRecordIsReadWithinItsBounds()
     {
         // A record whose texts fill all 64 bytes without a terminator, and no model.

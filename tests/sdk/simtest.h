@@ -39,6 +39,7 @@ struct SimControl {
     PFN_KelsimSetFailures setFailures = nullptr;
     PFN_KelsimSetFrameRate setFrameRate = nullptr;
     PFN_KelsimSetQuickStart setQuickStart = nullptr;
+    PFN_KelsimSetFrameSize setFrameSize = nullptr;
     PFN_KelsimInjectEvent injectEvent = nullptr;
     PFN_KelsimFireHotplug fireHotplug = nullptr;
     PFN_KelsimJournal journal = nullptr;
@@ -55,7 +56,8 @@ struct SimControl {
         };
         return r(reset, "_Reset") && r(plug, "_Plug") && r(unplug, "_Unplug") && r(reorder, "_Reorder") &&
                r(count, "_Count") && r(setPicture, "_SetPicture") && r(setFailures, "_SetFailures") &&
-               r(setFrameRate, "_SetFrameRate") && r(setQuickStart, "_SetQuickStart") && r(injectEvent, "_InjectEvent") && r(fireHotplug, "_FireHotplug") &&
+               r(setFrameRate, "_SetFrameRate") && r(setQuickStart, "_SetQuickStart") &&
+               r(setFrameSize, "_SetFrameSize") && r(injectEvent, "_InjectEvent") && r(fireHotplug, "_FireHotplug") &&
                r(journal, "_Journal") && r(clearJournal, "_ClearJournal") && r(openHandles, "_OpenHandles") &&
                r(hotplugCount, "_HotplugCount") && r(profiles, "_Profiles");
     }

@@ -411,6 +411,47 @@ private slots:
         close(h);
     }
 
+    // A camera that changed its frame size by itself: frames in that size, the
+    // size query still answering the selected one.
+    void frameSizeOverride()
+    {
+        QCOMPARE(m_sim.plug("fs", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.setPicture("fs", KELSIM_PICTURE_COORDS), 0);
+        QCOMPARE(m_sim.setFrameSize("fs", 1280, 360), 0);
+        QVERIFY(m_sim.setFrameSize("fs", 1280, 0) != 0);
+        QVERIFY(m_sim.setFrameSize("missing", 640, 360) != 0);
+        Collector c;
+        HVorlicam h = start("fs", c, 0);
+        QVERIFY(h);
+        int sw = 0, sh = 0;
+        QCOMPARE(get_Size(h, &sw, &sh), 0);
+        QCOMPARE(sw, 1280);
+        QCOMPARE(sh, 720);
+        std::vector<uint8_t> f;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(w, 1280);
+        QCOMPARE(hh, 360);
+        const size_t s = size_t(frameStride(w));
+        QCOMPARE(int(f[(hh - 1) * s + (w - 1) * 3 + 1]), (hh - 1) & 255);
+        QCOMPARE(f[size_t(hh) * s], uint8_t(0xAB)); // nothing written past the frame
+        // A frame larger than the selected size would not fit the caller's buffer.
+        QCOMPARE(m_sim.setFrameSize("fs", 1920, 1080), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(w, 1280);
+        QCOMPARE(hh, 720);
+        QCOMPARE(m_sim.setFrameSize("fs", 1280, 360), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(hh, 360);
+        QCOMPARE(m_sim.setFrameSize("fs", 0, 0), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(hh, 720);
+        close(h);
+    }
+
     void exposure_data()
     {
         QTest::addColumn<int>("picture");
@@ -636,18 +677,39 @@ private slots:
         close(h);
     }
 
-    // Grey mode gives R = G = B on the live specimen.
+    // Grey mode gives R = G = B on the live specimen, as bright as the colour
+    // picture's luma (0.30 R + 0.59 G + 0.11 B) everywhere.
     void greySpecimen()
     {
         Collector c;
         HVorlicam h = start("kelcam-0", c, 2);
         QVERIFY(h);
-        QCOMPARE(put_Chrome(h, 1), 0);
-        std::vector<uint8_t> f;
+        std::vector<uint8_t> colour, f;
         int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, colour, w, hh));
+        QVERIFY(nextFrame(h, c, colour, w, hh));
+        QCOMPARE(put_Chrome(h, 1), 0);
         QVERIFY(nextFrame(h, c, f, w, hh));
         QVERIFY(nextFrame(h, c, f, w, hh));
         const int s = frameStride(w);
+        {
+            // Block means: the noise averages out, the slide drifts far less than a block.
+            std::vector<double> diffs;
+            for (int by = 0; by + 16 <= hh; by += 16)
+                for (int bx = 0; bx + 16 <= w; bx += 16) {
+                    double luma = 0, grey = 0;
+                    for (int y = by; y < by + 16; ++y)
+                        for (int x = bx; x < bx + 16; ++x) {
+                            const uint8_t* p = &colour[static_cast<size_t>(y) * s + x * 3];
+                            luma += (77 * p[0] + 150 * p[1] + 29 * p[2]) / 256.0;
+                            grey += f[static_cast<size_t>(y) * s + x * 3];
+                        }
+                    diffs.push_back(std::abs(luma - grey) / 256);
+                }
+            std::sort(diffs.begin(), diffs.end());
+            const double median = diffs[diffs.size() / 2], worst = diffs[diffs.size() * 95 / 100];
+            QVERIFY2(median < 2 && worst < 4, qPrintable(QString("median %1, 95th percentile %2").arg(median).arg(worst)));
+        }
         int coloured = 0;
         for (int y = 0; y < hh; y += 7)
             for (int x = 0; x < w; x += 5) {
@@ -928,6 +990,22 @@ private slots:
     }
 
     // The journal lists the calls received, in order, with their results.
+    // Changes made back to back are not merged: each gives its own callback.
+    void backToBackChanges()
+    {
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
+        HotPlug(camHotplugCb, &hp);
+        QCOMPARE(m_sim.plug("b1", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.plug("b2", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.unplug("b1"), 0);
+        QVERIFY(hp.waitEvents(0, 3));
+        QTest::qWait(400);
+        HotPlug(nullptr, nullptr);
+        QCOMPARE(hp.countOf(0), 3);
+        QCOMPARE(m_sim.hotplugCount(), 3u);
+    }
+
     void journal()
     {
         m_sim.clearJournal();

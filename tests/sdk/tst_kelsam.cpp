@@ -555,6 +555,22 @@ private slots:
         QCOMPARE(hp.afterClose.load(), 0);
     }
 
+    // Changes made back to back are not merged: each gives its own callback.
+    void backToBackChanges()
+    {
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
+        Hotplug(samHotplugCb, &hp);
+        QCOMPARE(m_sim.plug("b1", nullptr, "bare"), 0);
+        QCOMPARE(m_sim.plug("b2", nullptr, "bare"), 0);
+        QCOMPARE(m_sim.unplug("b1"), 0);
+        QVERIFY(hp.waitEvents(0, 3));
+        QTest::qWait(400);
+        Hotplug(nullptr, nullptr);
+        QCOMPARE(hp.countOf(0), 3);
+        QCOMPARE(m_sim.hotplugCount(), 3u);
+    }
+
     void journal()
     {
         m_sim.clearJournal();
