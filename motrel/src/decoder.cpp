@@ -396,7 +396,7 @@ void CDecoder::DecodeThreadProc()
         return;
     }
 
-    m_havePictureTime = false;
+    m_pacer.Reset();
     m_lastStamp = AV_NOPTS_VALUE;
     bool drainStarted = false;
     while (m_running) {
@@ -545,23 +545,16 @@ bool CDecoder::Convert(const AVFrame* frame, uint8_t* dst)
 
 void CDecoder::PaceBeforeDelivery()
 {
-    using Clock = std::chrono::steady_clock;
-    // Waits until a full interval has passed since the previous picture went
-    // out, so no period is shorter than the interval; leaves at once when the
-    // decoder pauses or stops.
-    if (m_havePictureTime && !m_paused) {
-        const int64_t interval = PacedInterval(m_frameInterval, m_speed);
-        const Clock::time_point deadline = m_pictureTime + std::chrono::milliseconds(interval);
-        while (m_running && !m_paused) {
-            const Clock::time_point now = Clock::now();
-            if (now >= deadline)
-                break;
-            std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now,
-                                                                  std::chrono::milliseconds(10)));
-        }
+    using Clock = CPicturePacer::Clock;
+    // No period is shorter than the interval; leaves at once when the decoder
+    // pauses or stops.
+    while (m_running && !m_paused) {
+        const Clock::duration wait = m_pacer.Remaining(Clock::now(), PacedInterval(m_frameInterval, m_speed));
+        if (wait <= Clock::duration::zero())
+            break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(wait, std::chrono::milliseconds(10)));
     }
-    m_pictureTime = Clock::now();
-    m_havePictureTime = true;
+    m_pacer.Delivered(Clock::now());
     m_lastPictureTime = MtTickCount();
 }
 

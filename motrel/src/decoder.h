@@ -46,6 +46,37 @@ struct CImageBuffer
     uint8_t* data = nullptr;
 };
 
+// When the next picture may go out: one interval after the previous one
+// went out. The time spent decoding a picture counts toward its wait, so the
+// pictures come one interval apart however long each took to decode. The
+// caller hands in the times, so the arithmetic is testable without waiting.
+class CPicturePacer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The next picture goes out at once.
+    void Reset() { m_have = false; }
+    // How long a picture ready at `now` must still wait; zero when it is due.
+    Clock::duration Remaining(Clock::time_point now, int64_t intervalMs) const
+    {
+        if (!m_have)
+            return Clock::duration::zero();
+        const Clock::time_point due = m_last + std::chrono::milliseconds(intervalMs);
+        return due > now ? due - now : Clock::duration::zero();
+    }
+    // A picture went out at `at`.
+    void Delivered(Clock::time_point at)
+    {
+        m_last = at;
+        m_have = true;
+    }
+
+private:
+    bool m_have = false;
+    Clock::time_point m_last;
+};
+
 class CDecoder : public dorv_smartptr_mtbase
 {
 public:
@@ -171,8 +202,7 @@ private:
     std::atomic<bool> m_intervalFromStamps{false};
     int64_t m_firstDts = AV_NOPTS_VALUE;
     bool m_endQueued = false;
-    bool m_havePictureTime = false;
-    std::chrono::steady_clock::time_point m_pictureTime;
+    CPicturePacer m_pacer;
     int64_t m_lastStamp = AV_NOPTS_VALUE;
     SwsContext* m_sws = nullptr;
 };
