@@ -85,6 +85,8 @@ int main(int argc, char** argv)
         int w = 0, h = 0;
         if (s.kelcam) {
             fn<PFN_KelsimReset>(cam, "KelcamSim_Reset")();
+            // The full specimen field, not the coarse one of the first moments.
+            fn<PFN_KelsimSetQuickStart>(cam, "KelcamSim_SetQuickStart")(0);
             fn<PFN_KelsimPlug>(cam, "KelcamSim_Plug")("snap", nullptr, s.profile);
             auto h0 = fn<PFN_Vorlicam_Open>(cam, "Vorlicam_Open")("snap");
             fn<PFN_Vorlicam_put_eSize>(cam, "Vorlicam_put_eSize")(h0, 0);
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
             fn<PFN_Vorlicam_Close>(cam, "Vorlicam_Close")(h0);
         } else {
             fn<PFN_KelsimReset>(sam, "KelsamSim_Reset")();
+            fn<PFN_KelsimSetQuickStart>(sam, "KelsamSim_SetQuickStart")(0);
             fn<PFN_KelsimPlug>(sam, "KelsamSim_Plug")("snap", nullptr, s.profile);
             auto h0 = fn<PFN_Vorlisam_Open>(sam, "Vorlisam_Open")("snap");
             fn<PFN_Vorlisam_set_eSize>(sam, "Vorlisam_set_eSize")(h0, 0);

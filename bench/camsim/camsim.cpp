@@ -97,6 +97,8 @@ int main(int argc, char** argv)
         int w = 0, hh = 0;
         if (c.kelcam) {
             sym<PFN_KelsimReset>(cam, "KelcamSim_Reset")();
+            // Streaming cost only: the warm-up waits for the full specimen field.
+            sym<PFN_KelsimSetQuickStart>(cam, "KelcamSim_SetQuickStart")(0);
             sym<PFN_KelsimPlug>(cam, "KelcamSim_Plug")("bench", nullptr, c.profile);
             HVorlicam d = sym<PFN_Vorlicam_Open>(cam, "Vorlicam_Open")("bench");
             sym<PFN_Vorlicam_put_eSize>(cam, "Vorlicam_put_eSize")(d, 0);
@@ -107,6 +109,7 @@ int main(int argc, char** argv)
             h = d;
         } else {
             sym<PFN_KelsimReset>(sam, "KelsamSim_Reset")();
+            sym<PFN_KelsimSetQuickStart>(sam, "KelsamSim_SetQuickStart")(0);
             sym<PFN_KelsimPlug>(sam, "KelsamSim_Plug")("bench", nullptr, c.profile);
             HVorlisam d = sym<PFN_Vorlisam_Open>(sam, "Vorlisam_Open")("bench");
             sym<PFN_Vorlisam_set_eSize>(sam, "Vorlisam_set_eSize")(d, 0);

@@ -82,6 +82,13 @@ int64_t CDecoder::PacedInterval(int64_t frameInterval, int speed)
     return interval;
 }
 
+bool CDecoder::PictureSizeAllowed(int width, int height)
+{
+    if (av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
+        return false;
+    return PoolStride(width) * height + int64_t(kImageSlack) <= kMaxImageBytes;
+}
+
 bool CDecoder::OpenInput()
 {
     m_streamIndex = -1;
@@ -114,11 +121,15 @@ bool CDecoder::OpenInput()
         if (par->codec_type != AVMEDIA_TYPE_VIDEO)
             continue;
 
+        // The header's size is taken as given when no decoder corrects it;
+        // a size no picture can have is refused before anything is sized by it.
+        if (!PictureSizeAllowed(par->width, par->height))
+            break;
         m_outWidth = par->width;
         m_outHeight = par->height;
         m_imageFormat.width = par->width;
         m_imageFormat.height = par->height;
-        m_imageFormat.sizeImage = uint32_t(Stride(par->width)) * uint32_t(std::max(par->height, 0));
+        m_imageFormat.sizeImage = uint32_t(Stride(par->width) * par->height);
         m_streamIndex = int(i);
 
         if (par->format == AV_PIX_FMT_NONE && par->codec_id == AV_CODEC_ID_MJPEG)
@@ -346,7 +357,7 @@ void CDecoder::DecodeThreadProc()
         for (CImageBuffer& b : m_freeImages)
             av_free(b.data);
         m_freeImages.clear();
-        const size_t size = size_t(PoolStride(m_outWidth)) * size_t(std::max(m_outHeight, 0));
+        const size_t size = size_t(PoolStride(m_outWidth) * std::max(m_outHeight, 0));
         for (int i = 0; size > 0 && i < kImageBuffers; ++i) {
             uint8_t* b = static_cast<uint8_t*>(av_malloc(size + kImageSlack));
             if (b)
@@ -385,7 +396,7 @@ void CDecoder::DecodeThreadProc()
         return;
     }
 
-    m_havePictureTime = false;
+    m_pacer.Reset();
     m_lastStamp = AV_NOPTS_VALUE;
     bool drainStarted = false;
     while (m_running) {
@@ -509,7 +520,7 @@ bool CDecoder::Convert(const AVFrame* frame, uint8_t* dst)
 {
     const int width = m_outWidth;
     const int height = m_outHeight;
-    const int stride = PoolStride(width);
+    const int stride = int(PoolStride(width));
     if (frame->width <= 0 || frame->height <= 0 || !frame->data[0])
         return false;
 
@@ -534,23 +545,16 @@ bool CDecoder::Convert(const AVFrame* frame, uint8_t* dst)
 
 void CDecoder::PaceBeforeDelivery()
 {
-    using Clock = std::chrono::steady_clock;
-    // Waits until a full interval has passed since the previous picture went
-    // out, so no period is shorter than the interval; leaves at once when the
-    // decoder pauses or stops.
-    if (m_havePictureTime && !m_paused) {
-        const int64_t interval = PacedInterval(m_frameInterval, m_speed);
-        const Clock::time_point deadline = m_pictureTime + std::chrono::milliseconds(interval);
-        while (m_running && !m_paused) {
-            const Clock::time_point now = Clock::now();
-            if (now >= deadline)
-                break;
-            std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now,
-                                                                  std::chrono::milliseconds(10)));
-        }
+    using Clock = CPicturePacer::Clock;
+    // No period is shorter than the interval; leaves at once when the decoder
+    // pauses or stops.
+    while (m_running && !m_paused) {
+        const Clock::duration wait = m_pacer.Remaining(Clock::now(), PacedInterval(m_frameInterval, m_speed));
+        if (wait <= Clock::duration::zero())
+            break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(wait, std::chrono::milliseconds(10)));
     }
-    m_pictureTime = Clock::now();
-    m_havePictureTime = true;
+    m_pacer.Delivered(Clock::now());
     m_lastPictureTime = MtTickCount();
 }
 
@@ -613,13 +617,13 @@ MOTREL_RESULT CDecoder::Pull(void* buffer, int* width, int* height)
         *width = m_outWidth;
     if (height)
         *height = m_outHeight;
-    const int stride = Stride(m_outWidth);
-    const int poolStride = PoolStride(m_outWidth);
+    const size_t stride = size_t(Stride(m_outWidth));
+    const size_t poolStride = size_t(PoolStride(m_outWidth));
     const size_t row = size_t(m_outWidth) * 3;
     uint8_t* dst = static_cast<uint8_t*>(buffer);
     for (int y = 0; y < m_outHeight; ++y) {
         std::memcpy(dst + size_t(y) * stride, image + size_t(y) * poolStride, row);
-        std::memset(dst + size_t(y) * stride + row, 0, size_t(stride) - row);
+        std::memset(dst + size_t(y) * stride + row, 0, stride - row);
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_imageMutex);

@@ -46,17 +46,55 @@ struct CImageBuffer
     uint8_t* data = nullptr;
 };
 
+// When the next picture may go out: one interval after the previous one
+// went out. The time spent decoding a picture counts toward its wait, so the
+// pictures come one interval apart however long each took to decode. The
+// caller hands in the times, so the arithmetic is testable without waiting.
+class CPicturePacer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The next picture goes out at once.
+    void Reset() { m_have = false; }
+    // How long a picture ready at `now` must still wait; zero when it is due.
+    Clock::duration Remaining(Clock::time_point now, int64_t intervalMs) const
+    {
+        if (!m_have)
+            return Clock::duration::zero();
+        const Clock::time_point due = m_last + std::chrono::milliseconds(intervalMs);
+        return due > now ? due - now : Clock::duration::zero();
+    }
+    // A picture went out at `at`.
+    void Delivered(Clock::time_point at)
+    {
+        m_last = at;
+        m_have = true;
+    }
+
+private:
+    bool m_have = false;
+    Clock::time_point m_last;
+};
+
 class CDecoder : public dorv_smartptr_mtbase
 {
 public:
     explicit CDecoder(const char* url);
     ~CDecoder() override;
 
-    static int Stride(int width) { return ((width * 24 + 31) / 32) * 4; }
+    // In 64 bits: a file may declare any size, and is refused only after
+    // its image size was worked out.
+    static int64_t Stride(int width) { return ((int64_t(width) * 24 + 31) / 32) * 4; }
     // Rows of the pooled buffers are longer: swscale's vector code converts
     // whole blocks of 8 pixels and leaves the last pixels of a row unwritten
     // when the row has no room for the rounded-up width.
-    static int PoolStride(int width) { return ((((width + 15) & ~15) * 3 + 63) / 64) * 64; }
+    static int64_t PoolStride(int width) { return ((((int64_t(width) + 15) & ~int64_t(15)) * 3 + 63) / 64) * 64; }
+
+    // Largest pooled image; a file declaring a larger picture is not played.
+    static constexpr int64_t kMaxImageBytes = int64_t(256) << 20;
+    // Whether a declared picture size can be converted and pooled.
+    static bool PictureSizeAllowed(int width, int height);
 
     // Frame intervals outside this range are not believable; longer ones are
     // cut so that no wait can outlast it.
@@ -164,8 +202,7 @@ private:
     std::atomic<bool> m_intervalFromStamps{false};
     int64_t m_firstDts = AV_NOPTS_VALUE;
     bool m_endQueued = false;
-    bool m_havePictureTime = false;
-    std::chrono::steady_clock::time_point m_pictureTime;
+    CPicturePacer m_pacer;
     int64_t m_lastStamp = AV_NOPTS_VALUE;
     SwsContext* m_sws = nullptr;
 };

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
 #include <list>
+#include <mutex>
+#include <thread>
 
 namespace kelsim {
 
@@ -15,63 +18,150 @@ namespace {
 
 constexpr int kNoiseLen = 65536;
 
-// The specimen fields are costly to make; keep the last few.
-std::shared_ptr<const std::vector<uint8_t>> specimenField(Specimen s, int bw, int bh)
+using FieldPtr = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Renders the specimen at gw x gh and enlarges it to bw x bh (bilinear).
+FieldPtr renderField(Specimen s, int bw, int bh, int gw, int gh)
 {
-    struct Entry {
-        Specimen s;
-        int w, h;
-        std::shared_ptr<const std::vector<uint8_t>> data;
-    };
-    // Never destroyed: stream threads of handles left open may still render
-    // while the process exits.
-    static std::mutex& m = *new std::mutex;
-    static std::list<Entry>& cache = *new std::list<Entry>;
-    std::lock_guard<std::mutex> l(m);
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-        if (it->s == s && it->w == bw && it->h == bh) {
-            cache.splice(cache.begin(), cache, it);
-            return cache.front().data;
-        }
-    // Optics limit detail long before a 4K sensor does: make large fields at
-    // a lower scale and enlarge them.
-    const double scale = std::min(1.0, 2400.0 / bw);
-    const int gw = std::max(16, static_cast<int>(bw * scale));
-    const int gh = std::max(16, static_cast<int>(bh * scale));
     std::vector<uint8_t> small(static_cast<size_t>(gw) * gh * 3);
     renderSpecimen(s, gw, gh, 0x5eed1234u + static_cast<uint32_t>(s) * 7919u, small.data());
     auto out = std::make_shared<std::vector<uint8_t>>();
     if (gw == bw && gh == bh) {
         *out = std::move(small);
-    } else {
-        out->resize(static_cast<size_t>(bw) * bh * 3);
-        for (int y = 0; y < bh; ++y) {
-            const double fy = std::max(0.0, (y + 0.5) * gh / bh - 0.5);
-            const int y0 = std::min(gh - 1, static_cast<int>(fy));
-            const int y1 = std::min(gh - 1, y0 + 1);
-            const int wy = static_cast<int>((fy - y0) * 256);
-            uint8_t* d = out->data() + static_cast<size_t>(y) * bw * 3;
-            for (int x = 0; x < bw; ++x) {
-                const double fx = std::max(0.0, (x + 0.5) * gw / bw - 0.5);
-                const int x0 = std::min(gw - 1, static_cast<int>(fx));
-                const int x1 = std::min(gw - 1, x0 + 1);
-                const int wx = static_cast<int>((fx - x0) * 256);
-                const uint8_t* a = small.data() + (static_cast<size_t>(y0) * gw + x0) * 3;
-                const uint8_t* b = small.data() + (static_cast<size_t>(y0) * gw + x1) * 3;
-                const uint8_t* c = small.data() + (static_cast<size_t>(y1) * gw + x0) * 3;
-                const uint8_t* e = small.data() + (static_cast<size_t>(y1) * gw + x1) * 3;
-                for (int k = 0; k < 3; ++k) {
-                    const int top = a[k] * (256 - wx) + b[k] * wx;
-                    const int bot = c[k] * (256 - wx) + e[k] * wx;
-                    d[x * 3 + k] = static_cast<uint8_t>((top * (256 - wy) + bot * wy + 32768) >> 16);
-                }
+        return out;
+    }
+    out->resize(static_cast<size_t>(bw) * bh * 3);
+    // Source columns and weights are the same for every row.
+    std::vector<int> cx0(bw), cx1(bw), cwx(bw);
+    for (int x = 0; x < bw; ++x) {
+        const double fx = std::max(0.0, (x + 0.5) * gw / bw - 0.5);
+        cx0[x] = std::min(gw - 1, static_cast<int>(fx));
+        cx1[x] = std::min(gw - 1, cx0[x] + 1);
+        cwx[x] = static_cast<int>((fx - cx0[x]) * 256);
+    }
+    for (int y = 0; y < bh; ++y) {
+        const double fy = std::max(0.0, (y + 0.5) * gh / bh - 0.5);
+        const int y0 = std::min(gh - 1, static_cast<int>(fy));
+        const int y1 = std::min(gh - 1, y0 + 1);
+        const int wy = static_cast<int>((fy - y0) * 256);
+        const uint8_t* r0 = small.data() + static_cast<size_t>(y0) * gw * 3;
+        const uint8_t* r1 = small.data() + static_cast<size_t>(y1) * gw * 3;
+        uint8_t* d = out->data() + static_cast<size_t>(y) * bw * 3;
+        for (int x = 0; x < bw; ++x) {
+            const int wx = cwx[x];
+            const uint8_t* a = r0 + cx0[x] * 3;
+            const uint8_t* b = r0 + cx1[x] * 3;
+            const uint8_t* c = r1 + cx0[x] * 3;
+            const uint8_t* e = r1 + cx1[x] * 3;
+            for (int k = 0; k < 3; ++k) {
+                const int top = a[k] * (256 - wx) + b[k] * wx;
+                const int bot = c[k] * (256 - wx) + e[k] * wx;
+                d[x * 3 + k] = static_cast<uint8_t>((top * (256 - wy) + bot * wy + 32768) >> 16);
             }
         }
     }
-    cache.push_front({s, bw, bh, out});
-    while (cache.size() > 3)
-        cache.pop_back();
     return out;
+}
+
+// The full specimen field of a bw x bh base.
+FieldPtr makeField(Specimen s, int bw, int bh)
+{
+    // Optics limit detail long before a 4K sensor does: make large fields at
+    // a lower scale and enlarge them.
+    const double scale = std::min(1.0, 2400.0 / bw);
+    return renderField(s, bw, bh, std::max(16, static_cast<int>(bw * scale)), std::max(16, static_cast<int>(bh * scale)));
+}
+
+// The same slide at an eighth of the resolution: cheap enough for the first
+// frames while the full field is made.
+FieldPtr makePreview(Specimen s, int bw, int bh)
+{
+    const double scale = std::min(1.0, 2400.0 / bw) / 8;
+    return renderField(s, bw, bh, std::max(16, static_cast<int>(bw * scale)), std::max(16, static_cast<int>(bh * scale)));
+}
+
+// The specimen fields are costly to make: they are made once per size, on a
+// thread of their own when a stream must not wait, and the last few are kept.
+class FieldStore {
+public:
+    // The field when it is made; otherwise null, and it is being made.
+    FieldPtr ready(Specimen s, int bw, int bh)
+    {
+        std::unique_lock<std::mutex> l(m_m);
+        Entry* e = find(s, bw, bh);
+        if (e && e->data)
+            return e->data;
+        if (!e) {
+            m_entries.push_front({s, bw, bh, nullptr});
+            // Detached: a stream that closes does not wait for it, and the
+            // store it fills is never destroyed.
+            std::thread([this, s, bw, bh] { finish(s, bw, bh, makeField(s, bw, bh)); }).detach();
+        }
+        return nullptr;
+    }
+
+    // The field, made on this thread unless another thread is making it.
+    FieldPtr wait(Specimen s, int bw, int bh)
+    {
+        std::unique_lock<std::mutex> l(m_m);
+        for (;;) {
+            Entry* e = find(s, bw, bh);
+            if (e && e->data)
+                return e->data;
+            if (!e)
+                break;
+            m_cv.wait(l);
+        }
+        m_entries.push_front({s, bw, bh, nullptr});
+        l.unlock();
+        FieldPtr f = makeField(s, bw, bh);
+        finish(s, bw, bh, f);
+        return f;
+    }
+
+private:
+    struct Entry {
+        Specimen s;
+        int w, h;
+        FieldPtr data; // null while being made
+    };
+
+    Entry* find(Specimen s, int bw, int bh)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->s == s && it->w == bw && it->h == bh) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return &m_entries.front();
+            }
+        return nullptr;
+    }
+
+    void finish(Specimen s, int bw, int bh, FieldPtr f)
+    {
+        std::lock_guard<std::mutex> l(m_m);
+        if (Entry* e = find(s, bw, bh))
+            e->data = std::move(f);
+        // Keep three made fields; fields still being made stay.
+        int made = 0;
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            if (it->data && ++made > 3)
+                it = m_entries.erase(it);
+            else
+                ++it;
+        m_cv.notify_all();
+    }
+
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    std::list<Entry> m_entries;
+};
+
+// Never destroyed: stream threads of handles left open, and the threads that
+// make fields, may still use it while the process exits.
+FieldStore& fields()
+{
+    static FieldStore& store = *new FieldStore;
+    return store;
 }
 
 inline uint8_t clamp8(double v)
@@ -218,6 +308,22 @@ void Renderer::moveSwimmers(double t, bool grey)
     }
 }
 
+void Renderer::prepareBase(bool quickStart)
+{
+    if (m_base && !m_basePreview)
+        return;
+    FieldPtr full = quickStart ? fields().ready(m_p.specimen, m_bw, m_bh) : fields().wait(m_p.specimen, m_bw, m_bh);
+    if (full) {
+        m_base = std::move(full);
+        m_basePreview = false;
+        m_lookValid = false;
+    } else if (!m_base) {
+        m_base = makePreview(m_p.specimen, m_bw, m_bh);
+        m_basePreview = true;
+        m_lookValid = false;
+    }
+}
+
 void Renderer::prepareLook(const Look& look)
 {
     if (m_lookValid && look == m_look)
@@ -227,8 +333,6 @@ void Renderer::prepareLook(const Look& look)
     m_lookNeutral = !look.grey && look.hue == 0 && look.sat == 128 && look.sharp == 50 && look.denoise == 0 &&
                     m_swimmers.empty();
     m_patches.clear(); // the field is rebuilt below
-    if (!m_base)
-        m_base = specimenField(m_p.specimen, m_bw, m_bh);
     if (m_lookNeutral) {
         m_looked.clear();
         m_looked.shrink_to_fit();
@@ -356,7 +460,7 @@ void Renderer::prepareNoise(double sigma)
 }
 
 int Renderer::render(uint8_t* dst, uint32_t f, int picture, double t, const Look& look, const Tone& tone,
-                     bool vflip, bool hflip, double noiseSigma)
+                     bool vflip, bool hflip, double noiseSigma, bool quickStart)
 {
     const int stride = Renderer::stride(m_w);
     const int pad = stride - m_w * 3;
@@ -407,6 +511,7 @@ int Renderer::render(uint8_t* dst, uint32_t f, int picture, double t, const Look
         return (77 * px[0] + 150 * px[1] + 29 * px[2]) >> 8;
     }
 
+    prepareBase(quickStart);
     prepareLook(look);
     prepareNoise(noiseSigma);
     if (!m_swimmers.empty())

@@ -207,6 +207,7 @@ void Library::applyToHandlesLocked()
         } else if (!h->unplugged) {
             h->picture = dev->picture;
             h->failMask = dev->failMask;
+            h->frameSize = dev->frameSize;
         }
         h->kick = true;
         h->cv.notify_all();
@@ -322,6 +323,20 @@ int Library::setFailures(const char* id, unsigned mask)
     return -1;
 }
 
+int Library::setFrameSize(const char* id, int w, int h)
+{
+    if (!id || w < 0 || h < 0 || (w == 0) != (h == 0))
+        return -1;
+    std::lock_guard<std::mutex> l(m_m);
+    for (Device& d : m_devices)
+        if (d.id == id) {
+            d.frameSize = {w, h};
+            applyToHandlesLocked();
+            return 0;
+        }
+    return -1;
+}
+
 void Library::setFrameRate(int fps)
 {
     m_fpsOverride = std::max(0, fps);
@@ -400,6 +415,7 @@ unsigned Library::profileList(char* buf, unsigned size)
 void Library::reset()
 {
     m_fpsOverride = 0;
+    m_quickStart = true;
     clearJournal();
     std::lock_guard<std::mutex> l(m_m);
     std::vector<Device> old = m_devices;
@@ -453,6 +469,7 @@ void Library::hubLoop()
                         if (o.id == d.id) {
                             d.picture = o.picture;
                             d.failMask = o.failMask;
+                            d.frameSize = o.frameSize;
                         }
                 if (!sameList(list, m_devices)) {
                     m_devices = list;
@@ -495,6 +512,7 @@ Handle* Library::open(const char* id)
     h->profile = dev->profile;
     h->picture = dev->picture;
     h->failMask = dev->failMask;
+    h->frameSize = dev->frameSize;
     for (int i = 0; i < P_COUNT; ++i)
         h->p[i] = paramRange(*dev->profile, i).def;
     m_handles[h] = h;
@@ -590,8 +608,10 @@ int Library::size(void* h, int* w, int* hh)
 int Library::pull(void* h, void* buf, int* w, int* hh)
 {
     return withHandle(h, [&](Handle& d) {
-        if (!buf || !d.haveFrame || failing(d, KELSIM_FAIL_PULL))
+        // Like a camera's pull mode: the newest frame, once; nothing new, no frame.
+        if (!buf || !d.haveFrame || d.framePulled || failing(d, KELSIM_FAIL_PULL))
             return -1;
+        d.framePulled = true;
         std::memcpy(buf, d.frame.data(), static_cast<size_t>(Renderer::stride(d.frameW)) * d.frameH);
         if (w)
             *w = d.frameW;

@@ -36,6 +36,11 @@ enum ParamId {
 
 struct Range { long min, max, def; };
 
+// The first SDK's one-shot white balance: this many steps, this far apart;
+// the last one is the result.
+constexpr int kAwbSteps = 5;
+constexpr auto kAwbStepTime = std::chrono::milliseconds(50);
+
 struct Profile {
     const char* key;
     const char* model;        // model name, default display name
@@ -89,13 +94,16 @@ class Renderer {
 public:
     Renderer(const Profile& p, int w, int h);
     // Renders frame f into dst (padded RGB24 rows). Returns the mean luma.
+    // quickStart: until the specimen field of this size is made, frames show
+    // a coarse field of the same slide instead of waiting for it.
     int render(uint8_t* dst, uint32_t f, int picture, double t, const Look& look, const Tone& tone,
-               bool vflip, bool hflip, double noiseSigma);
+               bool vflip, bool hflip, double noiseSigma, bool quickStart);
     int width() const { return m_w; }
     int height() const { return m_h; }
     static int stride(int w) { return ((w * 24 + 31) / 32) * 4; }
 
 private:
+    void prepareBase(bool quickStart);
     void prepareLook(const Look& look);
     void prepareTone(const Tone& tone, bool grey);
     void prepareNoise(double sigma);
@@ -117,6 +125,7 @@ private:
     const Profile& m_p;
     int m_w, m_h, m_margin, m_bw, m_bh;
     std::shared_ptr<const std::vector<uint8_t>> m_base;
+    bool m_basePreview = false;    // m_base is the coarse field
     std::vector<uint8_t> m_looked; // base after colour, grey, sharpness, noise reduction
     bool m_lookValid = false, m_lookNeutral = true;
     Look m_look;
@@ -138,6 +147,7 @@ struct Device {
     unsigned short vid = 0, pid = 0;
     int picture = 0;
     unsigned failMask = 0;
+    Size frameSize{0, 0};    // frames in this size whatever is selected; 0 = the selected
 };
 
 using EventFn = std::function<void(unsigned ev, unsigned id, long value)>;
@@ -158,6 +168,7 @@ struct Handle {
     bool unplugged = false;
     int picture = 0;
     unsigned failMask = 0;   // the device's mask, copied on changes
+    Size frameSize{0, 0};    // the device's frame size override, copied on changes
     unsigned sizeIndex = 0;
     int fpsLimit = 0;        // frame-rate option, 0 none
     long p[P_COUNT] = {};
@@ -170,13 +181,17 @@ struct Handle {
     std::vector<uint8_t> frame;      // latest delivered frame
     int frameW = 0, frameH = 0;
     bool haveFrame = false;
+    bool framePulled = false;        // each frame is handed out once
     uint32_t frameCounter = 0;
 
-    // One-shot white balance (first SDK).
+    // One-shot white balance (first SDK): steps from where it started toward
+    // the light of the profile, then answers.
     bool awbPending = false;
     void* awbCb = nullptr;
     void* awbCtx = nullptr;
-    std::chrono::steady_clock::time_point awbDue;
+    std::chrono::steady_clock::time_point awbNext; // time of the next step
+    int awbStep = 0;
+    long awbFromTemp = 0, awbFromTint = 0;
 
     std::deque<std::array<long, 3>> injected;
 };
@@ -206,8 +221,10 @@ public:
     unsigned count();
     int setPicture(const char* id, int picture);
     int setFailures(const char* id, unsigned mask);
+    int setFrameSize(const char* id, int w, int h);
     void setFrameRate(int fps);
     int frameRate() const { return m_fpsOverride.load(); }
+    void setQuickStart(bool on) { m_quickStart = on; }
     void injectEvent(unsigned ev, unsigned id, long value);
     void fireHotplug();
     unsigned journal(char* buf, unsigned size);
@@ -251,6 +268,7 @@ private:
     unsigned m_serial = 0;
     unsigned m_globalFail = 0;
     std::atomic<int> m_fpsOverride{0};
+    std::atomic<bool> m_quickStart{true};
     unsigned m_pendingHotplug = 0;
     bool m_hotRegistered = false;    // under m_m
     bool m_quit = false;

@@ -199,6 +199,18 @@ void awbStep(Handle& h, std::vector<Event>& out)
     }
 }
 
+// The size frames come in: the selected one, or the device's override when
+// its frame fits a buffer made for the selected size.
+Size frameSizeOf(const Handle& h)
+{
+    const Size sel = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+    const Size o = h.frameSize;
+    if (o.w > 0 && o.h > 0 &&
+        static_cast<long long>(Renderer::stride(o.w)) * o.h <= static_cast<long long>(Renderer::stride(sel.w)) * sel.h)
+        return o;
+    return sel;
+}
+
 int currentFps(Handle& h, int overrideFps)
 {
     if (overrideFps > 0)
@@ -237,7 +249,7 @@ void Library::streamLoop(Handle* hp)
         if (live)
             due = std::min(due, next);
         if (h.awbPending)
-            due = std::min(due, h.awbDue);
+            due = std::min(due, h.awbNext);
         if (!h.kick && h.injected.empty())
             h.cv.wait_until(l, due, [&] { return h.stop || h.kick; });
         if (h.stop)
@@ -253,17 +265,26 @@ void Library::streamLoop(Handle* hp)
         int awbT = 0, awbN = 0;
         const clock::time_point now = clock::now();
 
-        if (h.awbPending && now >= h.awbDue) {
-            h.awbPending = false;
+        if (h.awbPending && now >= h.awbNext) {
+            // Each step changes the white balance and says so with event 2;
+            // the last one reaches the light of the profile and answers.
+            const int step = ++h.awbStep;
+            const bool last = step >= kAwbSteps;
+            h.awbPending = !last && !h.unplugged;
+            h.awbNext += kAwbStepTime;
             if (!h.unplugged) {
-                h.p[P_TEMP] = h.profile->illumTemp;
-                h.p[P_TINT] = h.profile->illumTint;
+                h.p[P_TEMP] = h.awbFromTemp + (h.profile->illumTemp - h.awbFromTemp) * step / kAwbSteps;
+                h.p[P_TINT] = h.awbFromTint + (h.profile->illumTint - h.awbFromTint) * step / kAwbSteps;
                 ++h.paramVersion;
-                awbFire = true;
-                awbCb = h.awbCb;
-                awbCtx = h.awbCtx;
-                awbT = h.profile->illumTemp;
-                awbN = h.profile->illumTint;
+                if (cam)
+                    events.push_back({2, 0, 0});
+                if (last) {
+                    awbFire = true;
+                    awbCb = h.awbCb;
+                    awbCtx = h.awbCtx;
+                    awbT = static_cast<int>(h.p[P_TEMP]);
+                    awbN = static_cast<int>(h.p[P_TINT]);
+                }
             }
         }
         if (h.streaming && !h.unplugged) {
@@ -278,7 +299,7 @@ void Library::streamLoop(Handle* hp)
 
         if (h.streaming && !h.unplugged && now >= next) {
             const int fps = currentFps(h, m_fpsOverride.load());
-            const Size sz = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+            const Size sz = frameSizeOf(h);
             const Look look = lookOf(*h.profile, h.p);
             const Tone tone = toneOf(*h.profile, h.p);
             const double sigma = noiseSigmaOf(*h.profile, h.p);
@@ -291,16 +312,17 @@ void Library::streamLoop(Handle* hp)
             if (!r || r->width() != sz.w || r->height() != sz.h)
                 r = std::make_unique<Renderer>(*h.profile, sz.w, sz.h);
             back.resize(static_cast<size_t>(Renderer::stride(sz.w)) * sz.h);
-            lastMean = r->render(back.data(), f, picture, t, look, tone, vflip, hflip, sigma);
+            lastMean = r->render(back.data(), f, picture, t, look, tone, vflip, hflip, sigma, m_quickStart.load());
             l.lock();
             if (h.stop)
                 break;
-            const Size cur = h.profile->sizes[std::min<size_t>(h.sizeIndex, h.profile->sizes.size() - 1)];
+            const Size cur = frameSizeOf(h);
             if (!h.unplugged && cur.w == sz.w && cur.h == sz.h) {
                 h.frame.swap(back);
                 h.frameW = sz.w;
                 h.frameH = sz.h;
                 h.haveFrame = true;
+                h.framePulled = false;
                 h.frameCounter = f + 1;
                 ++frameNo;
                 if (h.p[P_AE] && (frameNo % 2) == 0 && aeStep(h, lastMean, fps)) {
@@ -315,9 +337,14 @@ void Library::streamLoop(Handle* hp)
                     awbStep(h, events);
                 events.push_back(cam ? Event{4, 0, 0} : Event{1, 0, 0});
             }
-            // Frames start at least one period apart, however late this one was.
+            // Frames start at least one period apart, however late this one was;
+            // one that took longer than a period to make (the first of a new
+            // size) starts the count afresh, so the next does not follow at once.
             const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             next = std::max(next, now) + period;
+            const clock::time_point done = clock::now();
+            if (done - now > period)
+                next = done + period;
         }
 
         if (events.empty() && !awbFire)

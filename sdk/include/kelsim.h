@@ -59,15 +59,19 @@
  *   - Setters return 0, or -1 for an unknown/closed/unplugged handle or a
  *     value the model cannot take; values outside a range are clamped.
  *   - Every call on a handle of an unplugged device fails except Close.
- *   - PullImage fails before the first frame, with bits other than 24 (kelcam)
- *     and when KELSIM_FAIL_PULL is set; it copies the newest frame.
+ *   - PullImage copies the newest frame and hands each frame out once, as a
+ *     camera's pull mode does: until the next frame arrives, further pulls
+ *     fail. It also fails before the first frame, with bits other than 24
+ *     (kelcam) and when KELSIM_FAIL_PULL is set.
  *   - kelcam: put_Option accepts only option 17 with a positive value; the
  *     stream runs at min(profile rate, option 17), or at SetFrameRate's rate.
  *     A mono model fails AwbOnce, put/get_TempTint, Hue, Saturation,
  *     Brightness and Chrome. noexpo fails the exposure and gain calls and
  *     AutoExpoEnable.
- *   - kelcam AwbOnce: about 250 ms later, from the handle's thread, sets and
- *     reports the light of the profile (5600, 1060) once; Close cancels it.
+ *   - kelcam AwbOnce: the white balance steps from where it was to the light
+ *     of the profile (5600, 1060) in five steps 50 ms apart, on the handle's
+ *     thread; each step sends event 2 to a streaming handle, and with the last
+ *     one the result callback reports the light once. Close cancels it.
  *   - Auto exposure (kelcam AutoExpoEnable 1, kelsam id 1 = 1) adjusts every
  *     second frame of the stream until the mean luma is within 3 % of the
  *     target (at least 2 levels), then rests; each change sends kelcam
@@ -122,7 +126,8 @@ extern "C" {
 /* Declares one control set; the libraries use the prefixes below. */
 #define KELSIM_DECLARE(P)                                                           \
     /* Back to start-up state: start-up device list, no failures, pictures      \
-       SPECIMEN, no frame-rate override, empty journal, handle numbers from 1.  \
+       SPECIMEN, frames in the selected size, no frame-rate override, quick     \
+       start, empty journal, handle numbers from 1.                             \
        Open handles stay valid; one whose device is gone counts as unplugged. */ \
     KELSIM_API void     P##_Reset(void);                                          \
     /* Appends a device; 0, or -1 for a null/duplicate id, unknown profile or   \
@@ -142,9 +147,20 @@ extern "C" {
     /* Failure bits (KELSIM_FAIL_*) of a device, or with id null of the whole   \
        library; a call fails when either mask has its bit. 0 or -1. */          \
     KELSIM_API int      P##_SetFailures(const char* id, unsigned mask);          \
+    /* Frames of a device (and of its open handle) in width x height whatever  \
+       size is selected, as from a camera that changed its mode by itself; the  \
+       size query still answers the selected size. Only a frame that fits a    \
+       buffer for the selected size is sent so; 0, 0 restores. 0, or -1 for an  \
+       unknown id or a size with only one side 0. */                            \
+    KELSIM_API int      P##_SetFrameSize(const char* id, int width, int height);  \
     /* Frame rate of every stream in frames per second, overriding the profile \
        and the frame-rate option; 0 restores them. */                           \
     KELSIM_API void     P##_SetFrameRate(int fps);                                \
+    /* 1 (start-up state): until the specimen field of a size is made, which   \
+       takes a second or more, a stream sends frames of a coarse field of the  \
+       same slide, so its first frame comes at once. 0: the first specimen     \
+       frame waits for the field, so every specimen frame shows it. */          \
+    KELSIM_API void     P##_SetQuickStart(int on);                                \
     /* Sends one extra event to every streaming handle's event callback, from   \
        that handle's thread (kelcam: nEvent; kelsam: nEvent, paramId, value). */ \
     KELSIM_API void     P##_InjectEvent(unsigned nEvent, unsigned paramId, long value); \
@@ -178,6 +194,8 @@ typedef unsigned (*PFN_KelsimCount)(void);
 typedef int      (*PFN_KelsimSetPicture)(const char*, int);
 typedef int      (*PFN_KelsimSetFailures)(const char*, unsigned);
 typedef void     (*PFN_KelsimSetFrameRate)(int);
+typedef void     (*PFN_KelsimSetQuickStart)(int);
+typedef int      (*PFN_KelsimSetFrameSize)(const char*, int, int);
 typedef void     (*PFN_KelsimInjectEvent)(unsigned, unsigned, long);
 typedef void     (*PFN_KelsimFireHotplug)(void);
 typedef unsigned (*PFN_KelsimJournal)(char*, unsigned);

@@ -255,11 +255,14 @@ KELCAM_API int Vorlicam_AwbOnce(HVorlicam h, PVORLICAM_TEMPTINT_CALLBACK cb, voi
     return ret(call, lib().withHandle(h, [&](Handle& d) {
         if (d.profile->mono)
             return -1;
-        // The camera measures for a moment, then answers from its own thread.
+        // The camera balances over a moment, then answers from its own thread.
         d.awbPending = true;
         d.awbCb = reinterpret_cast<void*>(cb);
         d.awbCtx = ctx;
-        d.awbDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        d.awbStep = 0;
+        d.awbFromTemp = d.p[P_TEMP];
+        d.awbFromTint = d.p[P_TINT];
+        d.awbNext = std::chrono::steady_clock::now() + kAwbStepTime;
         d.kick = true;
         d.cv.notify_all();
         return 0;
@@ -321,6 +324,11 @@ KELSIM_API unsigned KelcamSim_Count(void) { return lib().count(); }
 KELSIM_API int KelcamSim_SetPicture(const char* id, int picture) { return lib().setPicture(id, picture); }
 KELSIM_API int KelcamSim_SetFailures(const char* id, unsigned mask) { return lib().setFailures(id, mask); }
 KELSIM_API void KelcamSim_SetFrameRate(int fps) { lib().setFrameRate(fps); }
+KELSIM_API int KelcamSim_SetFrameSize(const char* id, int width, int height)
+{
+    return lib().setFrameSize(id, width, height);
+}
+KELSIM_API void KelcamSim_SetQuickStart(int on) { lib().setQuickStart(on != 0); }
 KELSIM_API void KelcamSim_InjectEvent(unsigned nEvent, unsigned paramId, long value)
 {
     lib().injectEvent(nEvent, paramId, value);

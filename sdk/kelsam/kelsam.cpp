@@ -177,6 +177,11 @@ KELSIM_API unsigned KelsamSim_Count(void) { return lib().count(); }
 KELSIM_API int KelsamSim_SetPicture(const char* id, int picture) { return lib().setPicture(id, picture); }
 KELSIM_API int KelsamSim_SetFailures(const char* id, unsigned mask) { return lib().setFailures(id, mask); }
 KELSIM_API void KelsamSim_SetFrameRate(int fps) { lib().setFrameRate(fps); }
+KELSIM_API int KelsamSim_SetFrameSize(const char* id, int width, int height)
+{
+    return lib().setFrameSize(id, width, height);
+}
+KELSIM_API void KelsamSim_SetQuickStart(int on) { lib().setQuickStart(on != 0); }
 KELSIM_API void KelsamSim_InjectEvent(unsigned nEvent, unsigned paramId, long value)
 {
     lib().injectEvent(nEvent, paramId, value);

@@ -884,6 +884,46 @@ private slots:
         QCOMPARE(calls(), QStringList());
     }
 
+    // The one-shot balance moves the camera's white balance in steps and says
+    // so each time; the object's temperature and tint follow every step.
+    void oneShotWhiteBalanceStepsAreFollowed()
+    {
+        storeValues("Step Cam", {{"WhiteBalanceTemp", 3000}, {"WhiteBalanceTint", 800}});
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("step-1", "Step Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+        g_sim.clearJournal();
+        rec.events.clear();
+
+        cam.onWbOnce();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.events.contains("temp 5600"), 10000);
+        QTest::qWait(300);
+        QVERIFY(!rec.offGuiThread);
+        QList<long> temps, tints;
+        for (const QString& e : rec.events) {
+            if (e.startsWith("temp "))
+                temps << e.mid(5).toLong();
+            else if (e.startsWith("tint "))
+                tints << e.mid(5).toLong();
+        }
+        const QString seen = rec.events.filter(QRegularExpression("^(temp|tint) ")).join(", ");
+        // Read from the camera at each step, not only handed the result.
+        QVERIFY2(calls().filter("Vorlicam_get_TempTint").size() >= 4, qPrintable(seen));
+        QVERIFY2(temps.size() >= 5 && temps.first() > 3000 && temps.first() < 5600, qPrintable(seen));
+        QVERIFY2(tints.first() > 800 && tints.first() < 1060, qPrintable(seen));
+        for (int i = 1; i < temps.size(); ++i)
+            QVERIFY2(temps[i] >= temps[i - 1] && tints[i] >= tints[i - 1], qPrintable(seen));
+        QCOMPARE(temps.last(), 5600L);
+        QCOMPARE(tints.last(), 1060L);
+        QCOMPARE(cam.m_params[CAM_PARAM_WBTEMP].value, qint64(5600));
+        QCOMPARE(cam.m_params[CAM_PARAM_WBTINT].value, qint64(1060));
+        cam.closeDevice();
+    }
+
     void openFailures_data()
     {
         QTest::addColumn<QString>("profile");
@@ -966,6 +1006,45 @@ private slots:
         QCOMPARE(ZeCam::cfgRead("Gone Cam", "Hue", -1), 12LL);
     }
 
+    // Frame events that queue up behind a busy GUI thread show each frame
+    // once: the first pull takes the newest frame, the others find nothing new.
+    void queuedFrameEventsShowEachFrameOnce()
+    {
+        g_sim.setFrameRate(20);
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("queue-1", "Queue Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+
+        for (int busy = 0; busy < 3; ++busy) {
+            QThread::msleep(400);
+            // Events that come with no new frame at all.
+            for (int i = 0; i < 3; ++i)
+                g_sim.injectEvent(VORLICAM_EVENT_IMAGE, 0, 0);
+            QThread::msleep(50);
+            QTest::qWait(150);
+        }
+        cam.closeDevice();
+
+        // Blue carries the frame counter: no frame is shown twice, none out of order.
+        QVERIFY(rec.frames.size() >= 4);
+        int last = -1;
+        for (const QImage& img : rec.frames) {
+            QVERIFY(checkPattern(img, false, false).isEmpty());
+            const int counter = img.constScanLine(0)[2];
+            QVERIFY2(counter > last, qPrintable(QString("frame %1 after %2").arg(counter).arg(last)));
+            last = counter;
+        }
+        int failedPulls = 0;
+        for (const QString& line : g_sim.journalLines())
+            failedPulls += line.startsWith("Vorlicam_PullImage(") && line.endsWith(" -> -1");
+        // The events really queued up: the extra ones found nothing to pull.
+        QVERIFY2(failedPulls >= 9, qPrintable(QString::number(failedPulls)));
+    }
+
     void frameOfAnotherSizeIsDropped()
     {
         VorlicamDeviceV2 dev;
@@ -985,6 +1064,36 @@ private slots:
         const int pulls = calls().filter("PullImage").size();
         QTRY_VERIFY_WITH_TIMEOUT(calls().filter("PullImage").size() >= pulls + 3, 10000);
         QCOMPARE(rec.frames.size(), seen);
+        for (const QImage& img : rec.frames)
+            QCOMPARE(img.size(), QSize(1280, 720));
+        cam.closeDevice();
+    }
+
+    // A frame of the opened width but another height (the camera changed its
+    // mode by itself) is not shown; it fits the buffer, but it is not this size.
+    void frameOfAnotherHeightIsDropped()
+    {
+        VorlicamDeviceV2 dev;
+        QVERIFY(plugDevice("height-1", "Height Cam", "hd720", &dev));
+        Recorder rec;
+        ZeUCam cam(dev);
+        rec.attach(&cam);
+        QCOMPARE(cam.openDevice(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.frames.isEmpty(), 10000);
+
+        QCOMPARE(g_sim.setFrameSize("height-1", 1280, 360), 0);
+        QTest::qWait(200);
+        g_sim.clearJournal();
+        const int seen = rec.frames.size();
+        auto pulled = [] { return calls().filter("Vorlicam_PullImage").size(); };
+        QTRY_VERIFY_WITH_TIMEOUT(pulled() >= 4, 10000);
+        QCOMPARE(rec.frames.size(), seen);
+        // The frames were there to be taken: the pulls succeeded.
+        QVERIFY(g_sim.journalLines().filter(QRegularExpression("^Vorlicam_PullImage\\(.* -> 0$")).size() >= 3);
+
+        // Back in the opened size, frames show again.
+        QCOMPARE(g_sim.setFrameSize("height-1", 0, 0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rec.frames.size() > seen, 10000);
         for (const QImage& img : rec.frames)
             QCOMPARE(img.size(), QSize(1280, 720));
         cam.closeDevice();

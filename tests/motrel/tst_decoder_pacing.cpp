@@ -20,10 +20,14 @@ private slots:
     void stepGivesOneImagePerStep();
     void seekWhilePausedRestartsFromTheStart();
     void seekWhileRunningReturnsQuickly();
+    void seekLandsOnTheTarget_data();
+    void seekLandsOnTheTarget();
+    void growingFilePlaysWhatIsAppended();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
+    QByteArray m_tail; // bare H.264 pictures 24 to 48, appended to a growing file
 };
 
 void TstDecoderPacing::initTestCase()
@@ -38,6 +42,21 @@ void TstDecoderPacing::initTestCase()
     QVERIFY2(makeClip(path("ms.avi"), testsrc(160, 120, "30"), 40,
                       {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-enc_time_base", "1:1000",
                        "-fps_mode", "passthrough"}, &err), qPrintable(err));
+    // Every picture tells its number: all three channels are 3 times it.
+    const QString numbered = QStringLiteral("color=c=black:size=160x120:rate=25,format=rgb24,"
+                                            "geq=r='3*(N+%1)':g='3*(N+%1)':b='3*(N+%1)'");
+    QVERIFY2(makeClip(path("numbered.mp4"), numbered.arg(0), 75, x264 + QStringList{"-g", "10"}, &err),
+             qPrintable(err));
+    QVERIFY2(makeClip(path("numbered.avi"), numbered.arg(0), 75, {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}, &err),
+             qPrintable(err));
+    QVERIFY2(makeClip(path("grow.h264"), numbered.arg(0), 24, x264 + QStringList{"-g", "10", "-f", "h264"}, &err),
+             qPrintable(err));
+    QVERIFY2(makeClip(path("tail.h264"), numbered.arg(24), 25, x264 + QStringList{"-g", "10", "-f", "h264"}, &err),
+             qPrintable(err));
+    QFile tail(path("tail.h264"));
+    QVERIFY(tail.open(QIODevice::ReadOnly));
+    m_tail = tail.readAll();
+    QVERIFY(!m_tail.isEmpty());
     QVERIFY2(makeClip(path("bframes.mp4"), testsrc(160, 120, "25"), 30,
                       {"-c:v", "libx264", "-bf", "2", "-g", "10", "-pix_fmt", "yuv420p"}, &err), qPrintable(err));
 }
@@ -202,6 +221,79 @@ void TstDecoderPacing::seekWhileRunningReturnsQuickly()
     const int before = rec.images();
     QVERIFY(rec.waitImages(before + 3));
     rec.close();
+}
+
+// The number a picture of the numbered clips shows (its middle pixel).
+static int pictureNumber(const QByteArray& rgb, int width, int height)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(rgb.constData()) + (height / 2) * stride(width) + (width / 2) * 3;
+    return (p[1] + 1) / 3;
+}
+
+void TstDecoderPacing::seekLandsOnTheTarget_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("targetMs");
+    for (const char* f : {"numbered.mp4", "numbered.avi"}) {
+        for (int ms : {2000, 400, 1200, 0})
+            QTest::addRow("%s to %d ms", f, ms) << QString(f) << ms;
+    }
+}
+
+// Paused, with everything already read delivered, a seek: the position is
+// the target, and the first picture after it is the one at the target (key
+// frames fall on every 400 ms, so no decoder has to skip to one).
+void TstDecoderPacing::seekLandsOnTheTarget()
+{
+    QFETCH(QString, file);
+    QFETCH(int, targetMs);
+    Recorder rec(true, true);
+    rec.handle = Decoder_Open(path(file).toUtf8().constData());
+    QVERIFY(rec.handle);
+    Decoder_put_Speed(rec.handle, 4);
+    QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
+    QVERIFY(rec.waitImages(5));
+    QCOMPARE(Decoder_Pause(rec.handle, 1), MOTREL_S_OK);
+    rec.waitQuiet(150);
+    const int before = rec.images();
+
+    QCOMPARE(Decoder_Seek(rec.handle, targetMs), MOTREL_S_OK);
+    int pos = -1;
+    QCOMPARE(Decoder_get_Pos(rec.handle, &pos), MOTREL_S_OK);
+    QCOMPARE(pos, targetMs);
+    QCOMPARE(Decoder_Pause(rec.handle, 0), MOTREL_S_OK);
+    QVERIFY(rec.waitImages(before + 3));
+    rec.close();
+    const std::vector<QByteArray> px = rec.pixels();
+    QCOMPARE(pictureNumber(px[size_t(before)], rec.width(), rec.height()), targetMs * 25 / 1000);
+    QCOMPARE(pictureNumber(px[size_t(before) + 1], rec.width(), rec.height()), targetMs * 25 / 1000 + 1);
+}
+
+// A file that grows while it plays: after the end was reached (and the
+// decoder drained), what is appended later plays too.
+void TstDecoderPacing::growingFilePlaysWhatIsAppended()
+{
+    Recorder rec(true, true);
+    rec.handle = Decoder_Open(path("grow.h264").toUtf8().constData());
+    QVERIFY(rec.handle);
+    Decoder_put_Speed(rec.handle, 4);
+    QCOMPARE(Decoder_StartWithCallback(rec.handle, &Recorder::callback, &rec), MOTREL_S_OK);
+    QVERIFY(rec.waitImages(24));
+    QVERIFY(rec.waitEof());
+    rec.waitQuiet(150);
+    QCOMPARE(rec.images(), 24);
+
+    QFile grow(path("grow.h264"));
+    QVERIFY(grow.open(QIODevice::Append));
+    QCOMPARE(grow.write(m_tail), qint64(m_tail.size()));
+    grow.close();
+    QVERIFY(rec.waitImages(49));
+    rec.waitQuiet(150);
+    rec.close();
+    QCOMPARE(rec.images(), 49);
+    const std::vector<QByteArray> px = rec.pixels();
+    for (int i = 0; i < 49; ++i)
+        QCOMPARE(pictureNumber(px[size_t(i)], rec.width(), rec.height()), i);
 }
 
 QTEST_GUILESS_MAIN(TstDecoderPacing)

@@ -6,7 +6,57 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 using namespace dtest;
+
+namespace {
+
+quint32 le32(const QByteArray& b, int at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uchar(b[at + i]);
+    return v;
+}
+
+void putLe32(QByteArray& b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+// The AVI file `avi` (one raw video stream, as the ffmpeg tool writes it to a
+// pipe) with its padding and video properties cut and a declared picture of
+// width x height in an unknown codec; empty when the layout is not as expected.
+QByteArray declaredSizeAvi(QByteArray avi, int width, int height)
+{
+    const int hdrl = avi.indexOf("hdrl") - 8;
+    const int strl = avi.indexOf("strl") - 8;
+    const int vprp = avi.indexOf("vprp");
+    if (hdrl < 0 || strl < 0 || vprp < 0)
+        return {};
+    const int cut = 8 + int(le32(avi, vprp + 4));
+    avi.remove(vprp, cut);
+    putLe32(avi, hdrl + 4, le32(avi, hdrl + 4) - quint32(cut));
+    putLe32(avi, strl + 4, le32(avi, strl + 4) - quint32(cut));
+    const int junk = avi.indexOf("JUNK");
+    if (junk < 0)
+        return {};
+    avi.remove(junk, 8 + int(le32(avi, junk + 4)));
+    const int avih = avi.indexOf("avih");
+    const int strf = avi.indexOf("strf");
+    if (avih < 0 || strf < 0)
+        return {};
+    putLe32(avi, avih + 8 + 32, quint32(width));   // main header: width, height
+    putLe32(avi, avih + 8 + 36, quint32(height));
+    putLe32(avi, strf + 8 + 4, quint32(width));    // bitmap header: width, height, compression
+    putLe32(avi, strf + 8 + 8, quint32(-height));
+    avi.replace(strf + 8 + 16, 4, "ZQXV");
+    return avi;
+}
+
+} // namespace
 
 class TstDecoderPlayback : public QObject
 {
@@ -81,6 +131,20 @@ void TstDecoderPlayback::initTestCase()
              qPrintable(err));
     QVERIFY2(!mtest::runFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=1", path("audio.wav")}, &err).isNull(),
              qPrintable(err));
+    // Tiny AVI files whose header declares a picture size no decoder
+    // corrects (the codec is unknown): a 2x2 raw picture written by the
+    // ffmpeg tool, its padding cut, with the width, height and codec changed.
+    const QByteArray raw = mtest::runFfmpeg({"-f", "lavfi", "-i", "color=c=gray:size=2x2", "-frames:v", "1",
+                                             "-c:v", "rawvideo", "-pix_fmt", "bgr24", "-fflags", "+bitexact",
+                                             "-f", "avi", "pipe:"}, &err);
+    QVERIFY2(!raw.isEmpty(), qPrintable(err));
+    for (const auto& f : {std::make_tuple("huge.avi", 654356480, 2), std::make_tuple("toolarge.avi", 12000, 8000)}) {
+        const QByteArray avi = declaredSizeAvi(raw, std::get<1>(f), std::get<2>(f));
+        QVERIFY(!avi.isEmpty() && avi.size() < 300);
+        QFile out(path(std::get<0>(f)));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(avi);
+    }
     QFile text(path("notes.txt"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("this is not a video\n");
@@ -259,6 +323,8 @@ void TstDecoderPlayback::unplayableInputReportsError_data()
     QTest::newRow("missing file") << "nothing-here.mp4";
     QTest::newRow("text file") << "notes.txt";
     QTest::newRow("audio only") << "audio.wav";
+    QTest::newRow("declared width of 654 million") << "huge.avi";
+    QTest::newRow("declared picture over the image limit") << "toolarge.avi";
 }
 
 void TstDecoderPlayback::unplayableInputReportsError()

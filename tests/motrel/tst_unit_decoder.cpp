@@ -1,5 +1,5 @@
-// The player's timing arithmetic: frame interval from the stream's rates
-// and the interval per picture at each speed.
+// The player's timing arithmetic: frame interval from the stream's rates,
+// the interval per picture at each speed and the wait before each picture.
 #include "decoder.h"
 
 #include <QtTest>
@@ -17,6 +17,11 @@ private slots:
     void pacedInterval();
     void stride_data();
     void stride();
+    void pictureSize_data();
+    void pictureSize();
+    void pacer_data();
+    void pacer();
+    void pacerStartsAfresh();
 };
 
 void TstUnitDecoder::frameInterval_data()
@@ -95,10 +100,86 @@ void TstUnitDecoder::stride()
 {
     QFETCH(int, width);
     QFETCH(int, stride);
-    QCOMPARE(CDecoder::Stride(width), stride);
+    QCOMPARE(CDecoder::Stride(width), int64_t(stride));
     // The pooled rows hold the output row and swscale's rounded-up blocks.
     QVERIFY(CDecoder::PoolStride(width) >= stride);
     QVERIFY(CDecoder::PoolStride(width) >= ((width + 7) / 8) * 8 * 3);
+}
+
+void TstUnitDecoder::pictureSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("4K") << 3840 << 2160 << true;
+    QTest::newRow("8K") << 7680 << 4320 << true;
+    QTest::newRow("one pixel") << 1 << 1 << true;
+    QTest::newRow("no width") << 0 << 480 << false;
+    QTest::newRow("negative height") << 640 << -480 << false;
+    // Beyond what FFmpeg accepts for any picture; its stride overflows 32 bits.
+    QTest::newRow("width of 654 million") << 654356480 << 2 << false;
+    QTest::newRow("widest int") << INT_MAX << 1 << false;
+    // Accepted by FFmpeg, but its RGB24 image is larger than the pool allows.
+    QTest::newRow("96 MP") << 12000 << 8000 << false;
+}
+
+void TstUnitDecoder::pictureSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, allowed);
+    QCOMPARE(CDecoder::PictureSizeAllowed(width, height), allowed);
+    if (width > 0)
+        QVERIFY(CDecoder::Stride(width) >= int64_t(width) * 3);
+}
+
+void TstUnitDecoder::pacer_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("decodeMs");
+    QTest::addColumn<int>("periodMs");
+    QTest::newRow("25/s, decoding costs nothing") << 40 << 0 << 40;
+    QTest::newRow("25/s, 30 ms to decode") << 40 << 30 << 40;
+    QTest::newRow("25/s, 39 ms to decode") << 40 << 39 << 40;
+    QTest::newRow("25/s, decoding slower than the rate") << 40 << 55 << 55;
+    QTest::newRow("speed 4, 5 ms to decode") << 8 << 5 << 8;
+    QTest::newRow("speed -4, 30 ms to decode") << 200 << 30 << 200;
+}
+
+// On a clock of the test's own: each picture is ready decodeMs after the
+// previous one went out, waits what the pacer says, and goes out.
+void TstUnitDecoder::pacer()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(int, decodeMs);
+    QFETCH(int, periodMs);
+    using Clock = CPicturePacer::Clock;
+    CPicturePacer pacer;
+    Clock::time_point t{};
+    QCOMPARE(pacer.Remaining(t, intervalMs), Clock::duration::zero());
+    pacer.Delivered(t);
+    for (int i = 0; i < 10; ++i) {
+        const Clock::time_point ready = t + std::chrono::milliseconds(decodeMs);
+        const Clock::duration wait = pacer.Remaining(ready, intervalMs);
+        QVERIFY(wait >= Clock::duration::zero());
+        const Clock::time_point out = ready + wait;
+        // The decode time is part of the period, never added to it.
+        QCOMPARE(std::chrono::duration_cast<std::chrono::milliseconds>(out - t).count(), qint64(periodMs));
+        pacer.Delivered(out);
+        t = out;
+    }
+}
+
+void TstUnitDecoder::pacerStartsAfresh()
+{
+    using Clock = CPicturePacer::Clock;
+    CPicturePacer pacer;
+    const Clock::time_point t{};
+    pacer.Delivered(t);
+    QCOMPARE(pacer.Remaining(t + std::chrono::milliseconds(15), 40), Clock::duration(std::chrono::milliseconds(25)));
+    // After a restart (a new decode thread) the first picture goes out at once.
+    pacer.Reset();
+    QCOMPARE(pacer.Remaining(t + std::chrono::milliseconds(15), 40), Clock::duration::zero());
 }
 
 QTEST_GUILESS_MAIN(TstUnitDecoder)

@@ -38,6 +38,8 @@ struct SimControl {
     PFN_KelsimSetPicture setPicture = nullptr;
     PFN_KelsimSetFailures setFailures = nullptr;
     PFN_KelsimSetFrameRate setFrameRate = nullptr;
+    PFN_KelsimSetQuickStart setQuickStart = nullptr;
+    PFN_KelsimSetFrameSize setFrameSize = nullptr;
     PFN_KelsimInjectEvent injectEvent = nullptr;
     PFN_KelsimFireHotplug fireHotplug = nullptr;
     PFN_KelsimJournal journal = nullptr;
@@ -54,7 +56,8 @@ struct SimControl {
         };
         return r(reset, "_Reset") && r(plug, "_Plug") && r(unplug, "_Unplug") && r(reorder, "_Reorder") &&
                r(count, "_Count") && r(setPicture, "_SetPicture") && r(setFailures, "_SetFailures") &&
-               r(setFrameRate, "_SetFrameRate") && r(injectEvent, "_InjectEvent") && r(fireHotplug, "_FireHotplug") &&
+               r(setFrameRate, "_SetFrameRate") && r(setQuickStart, "_SetQuickStart") &&
+               r(setFrameSize, "_SetFrameSize") && r(injectEvent, "_InjectEvent") && r(fireHotplug, "_FireHotplug") &&
                r(journal, "_Journal") && r(clearJournal, "_ClearJournal") && r(openHandles, "_OpenHandles") &&
                r(hotplugCount, "_HotplugCount") && r(profiles, "_Profiles");
     }
@@ -159,6 +162,44 @@ inline void samEventCb(unsigned ev, unsigned id, long value, void* ctx)
 inline void samHotplugCb(unsigned, void* ctx)
 {
     static_cast<Collector*>(ctx)->record(0, std::this_thread::get_id());
+}
+
+// Pulls four times right after each of several frame events of a stream
+// showing the coordinate pattern (blue = frame counter). Each frame must be
+// handed out once: one pull succeeds, three fail, and the frames pulled in
+// successive rounds carry increasing counters. A round in which the next
+// frame arrived during the pulls says nothing and is repeated. Returns an
+// empty text when all holds.
+template <typename Pull>
+QString checkPullsOnce(Collector& c, unsigned imageEvent, size_t frameBytes, Pull pull)
+{
+    std::vector<int> counters;
+    for (int round = 0; round < 20 && counters.size() < 3; ++round) {
+        const int n = c.countOf(imageEvent);
+        if (!c.waitEvents(imageEvent, n + 1))
+            return QStringLiteral("no frame event");
+        std::vector<int> got;
+        int failures = 0;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<uint8_t> buf(frameBytes, 0xAB);
+            if (pull(buf.data()) == 0)
+                got.push_back(buf[2]);
+            else
+                ++failures;
+        }
+        bool overtaken = c.countOf(imageEvent) > n + 1;
+        for (int k : got)
+            overtaken = overtaken || k != got.front();
+        if (overtaken)
+            continue;
+        if (got.size() != 1 || failures != 3)
+            return QStringLiteral("round %1: %2 pulls gave a frame (counter %3), %4 failed")
+                .arg(round).arg(got.size()).arg(got.empty() ? -1 : got.front()).arg(failures);
+        if (!counters.empty() && got.front() <= counters.back())
+            return QStringLiteral("counter %1 after %2").arg(got.front()).arg(counters.back());
+        counters.push_back(got.front());
+    }
+    return counters.size() == 3 ? QString() : QStringLiteral("every round was overtaken by the next frame");
 }
 
 // Mean luma of an RGB24 frame with padded rows.

@@ -100,6 +100,8 @@ private slots:
         HotPlug(nullptr, nullptr);
         m_sim.reset();
         m_sim.setFrameRate(60);
+        // Specimen frames show the finished field from the first frame on.
+        m_sim.setQuickStart(0);
     }
 
     void cleanup()
@@ -317,6 +319,136 @@ private slots:
                 lastF = fc;
             }
         }
+        close(h);
+    }
+
+    // A frame is pulled once: later pulls fail until the next frame is there.
+    void pullGivesEachFrameOnce()
+    {
+        m_sim.setFrameRate(5); // slow frames: rarely one arrives during the pulls
+        QCOMPARE(m_sim.setPicture("kelcam-0", KELSIM_PICTURE_COORDS), 0);
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        int w = 0, hh = 0;
+        QCOMPARE(get_Size(h, &w, &hh), 0);
+        const QString why = checkPullsOnce(c, VORLICAM_EVENT_IMAGE, size_t(frameStride(w)) * hh, [&](uint8_t* buf) {
+            int pw = 0, ph = 0;
+            return PullImage(h, buf, 24, &pw, &ph);
+        });
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        close(h);
+    }
+
+    // Quick start: the first frames show the slide from a coarse field while
+    // the full one is made; then the frames show it in full detail.
+    void quickStart()
+    {
+        m_sim.setQuickStart(1);
+        m_sim.setFrameRate(20);
+        // A size whose field no other test of this run has made.
+        QCOMPARE(m_sim.plug("q", nullptr, "hd1080"), 0);
+        Collector c;
+        HVorlicam h = start("q", c, 1);
+        QVERIFY(h);
+        std::vector<uint8_t> first, f;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, first, w, hh));
+        // Detail of 4x4 block means: the structure of the slide, not the noise.
+        auto blockDetail = [&](const std::vector<uint8_t>& img) {
+            const int s = frameStride(w), bw = w / 4, bh = hh / 4;
+            std::vector<double> m(static_cast<size_t>(bw) * bh);
+            for (int by = 0; by < bh; ++by)
+                for (int bx = 0; bx < bw; ++bx) {
+                    int sum = 0;
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 4; ++x)
+                            sum += img[static_cast<size_t>(by * 4 + y) * s + (bx * 4 + x) * 3 + 1];
+                    m[static_cast<size_t>(by) * bw + bx] = sum / 16.0;
+                }
+            double d = 0;
+            for (int by = 0; by < bh; ++by)
+                for (int bx = 1; bx < bw; ++bx)
+                    d += std::abs(m[static_cast<size_t>(by) * bw + bx] - m[static_cast<size_t>(by) * bw + bx - 1]);
+            return d / (double(bw - 1) * bh);
+        };
+        const double coarse = blockDetail(first);
+        double full = coarse;
+        for (int i = 0; i < 200 && full < coarse * 1.2; ++i) {
+            QVERIFY(nextFrame(h, c, f, w, hh));
+            full = blockDetail(f);
+        }
+        QVERIFY2(full >= coarse * 1.2, qPrintable(QString("detail %1, then %2").arg(coarse).arg(full)));
+        // The same slide: the same light, and the same cells where they were.
+        QVERIFY(std::abs(meanLuma(first, w, hh) - meanLuma(f, w, hh)) < 4);
+        auto blocks = [&](const std::vector<uint8_t>& img) {
+            std::vector<double> m;
+            const int s = frameStride(w);
+            for (int by = 0; by + 32 <= hh; by += 32)
+                for (int bx = 0; bx + 32 <= w; bx += 32) {
+                    double sum = 0;
+                    for (int y = by; y < by + 32; y += 2)
+                        for (int x = bx; x < bx + 32; x += 2)
+                            sum += img[static_cast<size_t>(y) * s + x * 3 + 1];
+                    m.push_back(sum / 256);
+                }
+            return m;
+        };
+        const std::vector<double> a = blocks(first), b = blocks(f);
+        double ma = 0, mb = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            ma += a[i] / a.size();
+            mb += b[i] / b.size();
+        }
+        double sab = 0, saa = 0, sbb = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            sab += (a[i] - ma) * (b[i] - mb);
+            saa += (a[i] - ma) * (a[i] - ma);
+            sbb += (b[i] - mb) * (b[i] - mb);
+        }
+        const double corr = sab / std::sqrt(saa * sbb);
+        QVERIFY2(corr > 0.8, qPrintable(QString::number(corr)));
+        close(h);
+    }
+
+    // A camera that changed its frame size by itself: frames in that size, the
+    // size query still answering the selected one.
+    void frameSizeOverride()
+    {
+        QCOMPARE(m_sim.plug("fs", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.setPicture("fs", KELSIM_PICTURE_COORDS), 0);
+        QCOMPARE(m_sim.setFrameSize("fs", 1280, 360), 0);
+        QVERIFY(m_sim.setFrameSize("fs", 1280, 0) != 0);
+        QVERIFY(m_sim.setFrameSize("missing", 640, 360) != 0);
+        Collector c;
+        HVorlicam h = start("fs", c, 0);
+        QVERIFY(h);
+        int sw = 0, sh = 0;
+        QCOMPARE(get_Size(h, &sw, &sh), 0);
+        QCOMPARE(sw, 1280);
+        QCOMPARE(sh, 720);
+        std::vector<uint8_t> f;
+        int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(w, 1280);
+        QCOMPARE(hh, 360);
+        const size_t s = size_t(frameStride(w));
+        QCOMPARE(int(f[(hh - 1) * s + (w - 1) * 3 + 1]), (hh - 1) & 255);
+        QCOMPARE(f[size_t(hh) * s], uint8_t(0xAB)); // nothing written past the frame
+        // A frame larger than the selected size would not fit the caller's buffer.
+        QCOMPARE(m_sim.setFrameSize("fs", 1920, 1080), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(w, 1280);
+        QCOMPARE(hh, 720);
+        QCOMPARE(m_sim.setFrameSize("fs", 1280, 360), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(hh, 360);
+        QCOMPARE(m_sim.setFrameSize("fs", 0, 0), 0);
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QVERIFY(nextFrame(h, c, f, w, hh));
+        QCOMPARE(hh, 720);
         close(h);
     }
 
@@ -545,18 +677,39 @@ private slots:
         close(h);
     }
 
-    // Grey mode gives R = G = B on the live specimen.
+    // Grey mode gives R = G = B on the live specimen, as bright as the colour
+    // picture's luma (0.30 R + 0.59 G + 0.11 B) everywhere.
     void greySpecimen()
     {
         Collector c;
         HVorlicam h = start("kelcam-0", c, 2);
         QVERIFY(h);
-        QCOMPARE(put_Chrome(h, 1), 0);
-        std::vector<uint8_t> f;
+        std::vector<uint8_t> colour, f;
         int w = 0, hh = 0;
+        QVERIFY(nextFrame(h, c, colour, w, hh));
+        QVERIFY(nextFrame(h, c, colour, w, hh));
+        QCOMPARE(put_Chrome(h, 1), 0);
         QVERIFY(nextFrame(h, c, f, w, hh));
         QVERIFY(nextFrame(h, c, f, w, hh));
         const int s = frameStride(w);
+        {
+            // Block means: the noise averages out, the slide drifts far less than a block.
+            std::vector<double> diffs;
+            for (int by = 0; by + 16 <= hh; by += 16)
+                for (int bx = 0; bx + 16 <= w; bx += 16) {
+                    double luma = 0, grey = 0;
+                    for (int y = by; y < by + 16; ++y)
+                        for (int x = bx; x < bx + 16; ++x) {
+                            const uint8_t* p = &colour[static_cast<size_t>(y) * s + x * 3];
+                            luma += (77 * p[0] + 150 * p[1] + 29 * p[2]) / 256.0;
+                            grey += f[static_cast<size_t>(y) * s + x * 3];
+                        }
+                    diffs.push_back(std::abs(luma - grey) / 256);
+                }
+            std::sort(diffs.begin(), diffs.end());
+            const double median = diffs[diffs.size() / 2], worst = diffs[diffs.size() * 95 / 100];
+            QVERIFY2(median < 2 && worst < 4, qPrintable(QString("median %1, 95th percentile %2").arg(median).arg(worst)));
+        }
         int coloured = 0;
         for (int y = 0; y < hh; y += 7)
             for (int x = 0; x < w; x += 5) {
@@ -636,6 +789,33 @@ private slots:
         QCOMPARE(t, c.awbTemp);
         QCOMPARE(n, c.awbTint);
         QVERIFY(t != 3000);
+        close(h);
+    }
+
+    // While it balances, a streaming camera says so with event 2 at every
+    // step; reading it then gives values on the way to the result.
+    void whiteBalanceOnceSendsEvents()
+    {
+        Collector c;
+        HVorlicam h = start("kelcam-0", c, 2);
+        QVERIFY(h);
+        QCOMPARE(put_TempTint(h, 3000, 800), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_IMAGE, 1));
+        QCOMPARE(AwbOnce(h, camAwbCb, &c), 0);
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_TEMPTINT, 1));
+        int t = 0, n = 0;
+        QCOMPARE(get_TempTint(h, &t, &n), 0);
+        QVERIFY2(t > 3000 && t <= 5600 && n > 800 && n <= 1060, qPrintable(QString("%1 %2").arg(t).arg(n)));
+        QVERIFY(c.waitFor([&] { return c.awbCount == 1; }));
+        QVERIFY(c.waitEvents(VORLICAM_EVENT_TEMPTINT, 5));
+        QTest::qWait(200);
+        QCOMPARE(c.countOf(VORLICAM_EVENT_TEMPTINT), 5);
+        QCOMPARE(get_TempTint(h, &t, &n), 0);
+        QCOMPARE(t, 5600);
+        QCOMPARE(n, 1060);
+        std::lock_guard<std::mutex> l(c.m);
+        QCOMPARE(c.awbTemp, 5600);
+        QCOMPARE(c.awbTint, 1060);
         close(h);
     }
 
@@ -810,6 +990,22 @@ private slots:
     }
 
     // The journal lists the calls received, in order, with their results.
+    // Changes made back to back are not merged: each gives its own callback.
+    void backToBackChanges()
+    {
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
+        HotPlug(camHotplugCb, &hp);
+        QCOMPARE(m_sim.plug("b1", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.plug("b2", nullptr, "hd720"), 0);
+        QCOMPARE(m_sim.unplug("b1"), 0);
+        QVERIFY(hp.waitEvents(0, 3));
+        QTest::qWait(400);
+        HotPlug(nullptr, nullptr);
+        QCOMPARE(hp.countOf(0), 3);
+        QCOMPARE(m_sim.hotplugCount(), 3u);
+    }
+
     void journal()
     {
         m_sim.clearJournal();

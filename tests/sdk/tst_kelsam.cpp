@@ -94,6 +94,8 @@ private slots:
         Hotplug(nullptr, nullptr);
         m_sim.reset();
         m_sim.setFrameRate(60);
+        // Specimen frames show the finished field from the first frame on.
+        m_sim.setQuickStart(0);
     }
 
     void cleanup()
@@ -310,6 +312,25 @@ private slots:
             matches += all;
         }
         QVERIFY(matches >= 1);
+        close(h);
+    }
+
+    // A frame is pulled once: later pulls fail until the next frame is there.
+    void pullGivesEachFrameOnce()
+    {
+        m_sim.setFrameRate(5); // slow frames: rarely one arrives during the pulls
+        QCOMPARE(m_sim.plug("p", nullptr, "rgb720"), 0);
+        QCOMPARE(m_sim.setPicture("p", KELSIM_PICTURE_COORDS), 0);
+        Collector c;
+        HVorlisam h = start("p", c, 1);
+        QVERIFY(h);
+        int w = 0, hh = 0;
+        QCOMPARE(get_Size(h, &w, &hh), 0);
+        const QString why = checkPullsOnce(c, VORLISAM_EVENT_IMAGE, size_t(frameStride(w)) * hh, [&](uint8_t* buf) {
+            int pw = 0, ph = 0;
+            return PullImage(h, buf, &pw, &ph);
+        });
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         close(h);
     }
 
@@ -532,6 +553,22 @@ private slots:
         m_sim.unplug("new");
         QTest::qWait(600);
         QCOMPARE(hp.afterClose.load(), 0);
+    }
+
+    // Changes made back to back are not merged: each gives its own callback.
+    void backToBackChanges()
+    {
+        Collector& hp = m_hp; // outlives the test: a late callback after a failure finds it
+        hp.clear();
+        Hotplug(samHotplugCb, &hp);
+        QCOMPARE(m_sim.plug("b1", nullptr, "bare"), 0);
+        QCOMPARE(m_sim.plug("b2", nullptr, "bare"), 0);
+        QCOMPARE(m_sim.unplug("b1"), 0);
+        QVERIFY(hp.waitEvents(0, 3));
+        QTest::qWait(400);
+        Hotplug(nullptr, nullptr);
+        QCOMPARE(hp.countOf(0), 3);
+        QCOMPARE(m_sim.hotplugCount(), 3u);
     }
 
     void journal()
