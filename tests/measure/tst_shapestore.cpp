@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -310,6 +311,21 @@ private slots:
         Owned shapes({ZeShapeFactory::createShape(SHAPE_LINE, nullptr)});
         QVERIFY(ZeExifManager::instance().save(path, shapes.list));
         QCOMPARE(thumbnailOf(path), thumb);
+    }
+
+    // The file is replaced by a complete copy: no temporary stays behind, and
+    // the permissions are the old file's.
+    void saveReplacesTheFileWhole()
+    {
+        const QString path = freshJpeg();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        Owned shapes({ZeShapeFactory::createShape(SHAPE_LINE, nullptr)});
+        QVERIFY(ZeExifManager::instance().save(path, shapes.list));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        QCOMPARE(QFile::permissions(path) & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser);
     }
 
     void emptyListLeavesTheFile()
