@@ -262,6 +262,24 @@ private slots:
         QVERIFY(line->selected);
     }
 
+    // Handles follow the current shape even when the receiver of
+    // shapeSelected changes the selection in turn.
+    void receiverDeselectingLeavesNoHandles()
+    {
+        ZeMeasureWidget c;
+        layout(c, 1000, 800);
+        bool once = true;
+        QObject::connect(&c, &ZeMeasureWidget::shapeSelected, &c, [&](ZeShape* s) {
+            if (s && once) {
+                once = false;
+                c.clearFocus();
+            }
+        });
+        c.createShape(SHAPE_LINE);
+        QVERIFY(!c.curShape);
+        QVERIFY(!c.shapes.first()->selected);
+    }
+
     void guidesToggle()
     {
         ZeMeasureWidget c;
