@@ -305,6 +305,30 @@ private slots:
         QCOMPARE(marked, 1);
     }
 
+    void textMovedByItsEdgeThenOpened()
+    {
+        ZeMeasureWidget c;
+        c.resize(1000, 800);
+        layout(c, 1000, 800);
+        c.createShape(SHAPE_TEXT);
+        ZeShape* t = c.curShape;
+        const QRectF box = t->boundingRect();
+        const QPointF edge(box.left() + box.width() / 4, box.top());
+        drag(c, edge, edge + QPointF(100, 50), 5);
+        QCOMPARE(t->boundingRect().topLeft(), box.topLeft() + QPointF(100, 50));
+        QVERIFY(!c.textEditPanel);
+        QCOMPARE(c.curShape, t);
+        // The release after the drag's last move still counts as a drag; the
+        // editor it opened stays open all the same.
+        click(c, t->boundingRect().center());
+        QVERIFY(c.textEditPanel);
+        // Styles apply to the open editor without closing it.
+        c.setColor(QColor("blue"));
+        QVERIFY(c.textEditPanel);
+        QCOMPARE(c.textEditPanel->palette().color(QPalette::Text), QColor("blue"));
+        c.clearFocus();
+    }
+
     void doubleClickInsideTheCropApplies()
     {
         ZeMeasureWidget c;
