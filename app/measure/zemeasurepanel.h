@@ -1,8 +1,10 @@
 #ifndef ZEMEASUREPANEL_H
 #define ZEMEASUREPANEL_H
 
+#include "zeborderstyle.h"
 #include "zefinfo.h"
 #include "zepanel.h"
+#include "zeshape.h"
 
 #include <QColor>
 
@@ -15,9 +17,6 @@ class ZePolyShapeWidget;
 class ZeStickerWidget;
 class ZeBorderWidget;
 class ZeCompareWidget;
-
-// Declared in full with the shape base.
-enum eShapeType : int;
 
 // What the panel's flexible area shows.
 enum eFlexPanelType : int {
@@ -70,6 +69,7 @@ public:
 signals:
     void polySelected(const eShapeType& type);
     void stickerSelected(const QString& stickerPath);
+    void borderSelected(const eBorderStyle& style);
     void imageCompared(const ZE_FInfo& info);
     void colorChanged(const QColor& color);
     void lineStyleChanged(const int& style);
