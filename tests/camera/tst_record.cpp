@@ -516,6 +516,26 @@ private slots:
         else
             QCOMPARE(cam.framesPushed(), 0LL);
     }
+
+    // A file that can take no more: the writer stops, the camera ends the
+    // recording, closes what was written and says so.
+    void writeFailure()
+    {
+        QTemporaryDir out;
+        QVERIFY(QFile::link("/dev/full", out.filePath("full.avi")));
+        QVERIFY(plugDevice("rec-9", "hd720", &m_dev));
+        ZeUCam cam(m_dev);
+        QCOMPARE(cam.openDevice(), 0);
+        setContext(cam.m_width, cam.m_height);
+        QSignalSpy failed(&cam, &ZeCam::recordFailed);
+        if (!cam.startRecord(param(2, out.path(), "full")))
+            QSKIP("the header could not be written to a full device");
+        QVERIFY(failed.wait(20000));
+        QCOMPARE(failed.first().first().toString(), out.filePath("full.avi"));
+        QVERIFY(!cam.isRecording());
+        QVERIFY(!cam.m_buffer);
+        cam.closeDevice();
+    }
 };
 
 QTEST_MAIN(TestRecord)
