@@ -89,6 +89,9 @@ public:
     void doEventRecord(void* frame);
     static void recordThreadFunc(void* cam);
 
+    // The file a recording with these parameters writes.
+    static QString recordFilePath(const VideoParam& param);
+
     bool isRecording() const { return m_encoder != nullptr; }
     // The file of the running or last recording, and its region.
     QString recordPath() const { return m_recordPath; }

@@ -37,6 +37,11 @@ long long threadCpuUs()
 }
 }
 
+QString ZeCam::recordFilePath(const VideoParam& param)
+{
+    return QString("%1/%2.%3").arg(QDir(param.dir).path(), param.fileName, extensionOf(param.format));
+}
+
 bool ZeCam::startRecord(const VideoParam& param)
 {
     if (m_recording || m_encoder)
@@ -62,7 +67,7 @@ bool ZeCam::startRecord(const VideoParam& param)
     QDir dir(param.dir);
     if (!dir.exists() && !dir.mkpath(dir.absolutePath()))
         return false;
-    const QString path = QString("%1/%2.%3").arg(dir.path(), param.fileName, extensionOf(param.format));
+    const QString path = recordFilePath(param);
 
     const int w = region.width();
     const int h = region.height();

@@ -3,8 +3,9 @@
 
 #include <QString>
 
-// Container of a recording; the file extension follows from it.
-enum eVideoFormat {
+// Container of a recording; the file extension follows from it. Stored
+// values outside the list must stay representable, hence the fixed type.
+enum eVideoFormat : int {
     VIDEO_FORMAT_MP4 = 0,
     VIDEO_FORMAT_WMV = 1,
     VIDEO_FORMAT_AVI = 2
