@@ -181,7 +181,9 @@ ZeTable* ZeCompareWidget::makeTable(const QList<tagZE_FInfo>& list, void (ZeComp
 {
     auto* table = new ZePickerTable(this, m_spacing);
     for (int i = 0; i < list.size(); ++i) {
-        auto* item = new ZeThumbImage(false, table);
+        // Made without parent: the table's cell adopts it, and a widget moved
+        // between parents under the table's style sheet is styled twice.
+        auto* item = new ZeThumbImage(false);
         item->setFixedSize(ZeScaled(kItemSize), ZeScaled(kItemSize));
         item->index = i;
         item->borderColor = Qt::white;
