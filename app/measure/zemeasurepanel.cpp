@@ -11,6 +11,15 @@ ZeMeasurePanel::ZeMeasurePanel(QWidget* parent) : ZePanel(parent)
     setCollapse(true);
 }
 
+// The style widgets outlive this part of the panel, and a focused edit
+// reports its value when the window closes: nothing may reach the panel then.
+ZeMeasurePanel::~ZeMeasurePanel()
+{
+    for (QWidget* w : {static_cast<QWidget*>(colorWidget), static_cast<QWidget*>(lineStyleWidget),
+                       static_cast<QWidget*>(lineWidthWidget), static_cast<QWidget*>(fontWidget)})
+        w->disconnect(this);
+}
+
 void ZeMeasurePanel::enablePanel(const bool&) {}
 
 void ZeMeasurePanel::initParams(const CamParams&) {}

@@ -36,6 +36,7 @@ class ZeMeasurePanel : public ZePanel
     Q_OBJECT
 public:
     explicit ZeMeasurePanel(QWidget* parent = nullptr);
+    ~ZeMeasurePanel() override;
 
     void enablePanel(const bool& enable) override;
     void initParams(const CamParams& params) override;

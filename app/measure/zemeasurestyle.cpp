@@ -217,6 +217,13 @@ ZeMeasureLineWidthWidget::ZeMeasureLineWidthWidget(QWidget* parent) : ZeMeasureS
     initFrame();
 }
 
+// A focused edit finishes editing when its window goes away, which is after
+// this part of the widget is gone: no value may come out of it then.
+ZeMeasureLineWidthWidget::~ZeMeasureLineWidthWidget()
+{
+    widthEdit->disconnect(this);
+}
+
 void ZeMeasureLineWidthWidget::initConent()
 {
     QVBoxLayout* block = valueBlock("id_lw", 1, 20, widthEdit, widthSlider);
@@ -251,6 +258,12 @@ void ZeMeasureLineWidthWidget::onSliderMoved(int position)
 ZeMeasureFontWidget::ZeMeasureFontWidget(QWidget* parent) : ZeMeasureStyleBase(parent)
 {
     initFrame();
+}
+
+ZeMeasureFontWidget::~ZeMeasureFontWidget()
+{
+    sizeEdit->disconnect(this);
+    familyCombo->disconnect(this);
 }
 
 const QStringList& ZeMeasureFontWidget::familyLabels()

@@ -81,6 +81,7 @@ class ZeMeasureLineWidthWidget : public ZeMeasureStyleBase
     Q_OBJECT
 public:
     explicit ZeMeasureLineWidthWidget(QWidget* parent = nullptr);
+    ~ZeMeasureLineWidthWidget() override;
     void initConent() override;
     void setCurWidth(const int& width);
 
@@ -102,6 +103,7 @@ class ZeMeasureFontWidget : public ZeMeasureStyleBase
     Q_OBJECT
 public:
     explicit ZeMeasureFontWidget(QWidget* parent = nullptr);
+    ~ZeMeasureFontWidget() override;
     void initConent() override;
     void setCurFamily(const int& family);
     void setCurSize(const int& size);

@@ -211,6 +211,32 @@ private slots:
         QCOMPARE(panel.curFontSize, 24);
     }
 
+    // Closing the page with the cursor in a value edit reports nothing: the
+    // edit finishes editing while the panel is already half destroyed.
+    void closingWithAFocusedEditReportsNothing_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("width") << 0;
+        QTest::newRow("font size") << 1;
+    }
+    void closingWithAFocusedEditReportsNothing()
+    {
+        QFETCH(int, which);
+        auto* panel = new ZeMeasurePanel;
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        int reported = 0;
+        QObject counter;
+        connect(panel, &ZeMeasurePanel::lineWidthChanged, &counter, [&]() { ++reported; });
+        connect(panel, &ZeMeasurePanel::fontSizeChanged, &counter, [&]() { ++reported; });
+        QLineEdit* edit = which == 0 ? panel->lineWidthWidget->widthEdit : panel->fontWidget->sizeEdit;
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText("12");
+        delete panel;
+        QCOMPARE(reported, 0);
+    }
+
     void pickerSignalsPassOn()
     {
         ZeMeasurePanel panel;
