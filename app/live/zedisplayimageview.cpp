@@ -17,6 +17,8 @@
 namespace {
 // Ticks closer than this (in widget pixels) would only paint the band white.
 constexpr double kMinTickStep = 0.5;
+// Frames up to this many pixels are kept in 32 bits (see setImage).
+constexpr qint64 kConvertPixels = 2600000;
 } // namespace
 
 ZeDisplayImageView::ZeDisplayImageView(bool withMeasure, QWidget* parent)
@@ -53,6 +55,49 @@ void ZeDisplayImageView::setInitSize()
     buffer.imgHeight = m_image.height();
     buffer.setScreen2img(m_scale);
     buffer.roi = m_roi;
+}
+
+void ZeDisplayImageView::setImage(void* rgb, int width, int height)
+{
+    const bool sameSize = rgb && !m_image.isNull() && m_image.width() == width
+                          && m_image.height() == height && m_viewSize.width() >= 0;
+    const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
+    // Up to about 2.5 MP, Qt's own conversion to 32 bits and its scaled
+    // blit together beat copying the RGB frame and scaling it here; above,
+    // the conversion costs more than both.
+    if (sameSize && qint64(width) * height <= kConvertPixels) {
+        const QImage frame(static_cast<const uchar*>(rgb), width, height, stride,
+                           QImage::Format_RGB888);
+        m_image = frame.convertToFormat(QImage::Format_RGB32);
+        update(pictureRect());
+        return;
+    }
+    if (!sameSize || m_image.format() != QImage::Format_RGB888) {
+        ZeImageView::setImage(rgb, width, height);
+        return;
+    }
+    const qsizetype line = m_image.bytesPerLine();
+    uchar* dst = m_image.bits();
+    const auto* src = static_cast<const uchar*>(rgb);
+    if (line == stride) {
+        std::memcpy(dst, src, size_t(stride) * size_t(height));
+    } else {
+        const size_t n = size_t(qMin(line, stride));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dst + y * line, src + y * stride, n);
+    }
+    update(pictureRect());
+}
+
+// Where the picture (or its crop) is drawn, in whole pixels.
+QRect ZeDisplayImageView::pictureRect() const
+{
+    if (!m_roi.isValid())
+        return QRectF(m_offset, QSizeF(m_viewSize)).toAlignedRect();
+    const double s = m_scale;
+    return QRectF(qRound(s * m_roi.left()) + m_offset.x(), qRound(s * m_roi.top()) + m_offset.y(),
+                  qRound(s * m_roi.width()), qRound(s * m_roi.height()))
+        .toAlignedRect();
 }
 
 void ZeDisplayImageView::setRoiRect(const QRect& rect)
@@ -129,8 +174,13 @@ void ZeDisplayImageView::drawPicture(QPainter& painter, const QRectF& target, co
         const QRect to = target.toRect();
         if (to.width() <= 0 || to.height() <= 0)
             return;
-        scaleFast(m_image, src, to.size(), m_fastFrame);
-        painter.drawImage(to.topLeft(), m_fastFrame);
+        if (m_image.format() == QImage::Format_RGB888) {
+            scaleFast(m_image, src, to.size(), m_fastFrame);
+            painter.drawImage(to.topLeft(), m_fastFrame);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(to), m_image, QRectF(src));
+        }
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
