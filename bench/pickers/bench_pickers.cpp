@@ -123,6 +123,14 @@ int main(int argc, char** argv)
     const QString library = ZeCompareWidget::libraryFolder();
     fillLibrary(library, thumbed);
     const double withThumbs = buildCompare(3);
+    // The share of the build that is reading thumbnails, not making widgets.
+    {
+        QElapsedTimer t;
+        t.start();
+        for (const tagZE_FInfo& f : ZeCompareWidget::readLibrary(library))
+            ZeThumbManager::instance().getThumbnail(f.path);
+        std::printf("reading the %d thumbnails alone: %.0f ms\n", kPictures, t.nsecsElapsed() / 1e6);
+    }
     fillLibrary(library, plain);
     const double without = buildCompare(1);
     std::printf("compare picker over %d library pictures: with thumbnails %.0f ms, without %.0f ms\n",
