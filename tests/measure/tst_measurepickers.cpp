@@ -81,6 +81,8 @@ private:
         return handle.center();
     }
 
+    // QTest's mouseMove carries no pressed button to a widget in Qt 5, so a
+    // drag is sent as the events a real one makes.
     static void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
     {
         QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
