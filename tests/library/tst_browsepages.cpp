@@ -389,6 +389,24 @@ private slots:
         QCOMPARE(page.thumbWidget()->pageIndex(), 0);
     }
 
+    void backFromTheViewerKeepsTheBrowserPage()
+    {
+        for (int i = 1; i <= 10; ++i)
+            picture(m_samples + QString("/%1_Sample.jpg").arg(i, 2, 10, QChar('0')));
+        ZeSampleWidget page;
+        page.resize(1920, 1000);
+        page.show();
+        QCOMPARE(page.thumbWidget()->pageCount(), 2);
+        page.thumbWidget()->setPageIndex(1);
+        QTest::mouseClick(card(page, 9)->m_thumbImage, Qt::LeftButton);
+        QVERIFY(page.displayWidget());
+        QVERIFY(page.displayWidget()->m_prevBtn->isEnabled());
+        QVERIFY(!page.displayWidget()->m_nextBtn->isEnabled());
+        QTest::mouseClick(page.rightButton(), Qt::LeftButton);
+        QCOMPARE(page.stackedWidget()->currentWidget(), page.thumbWidget());
+        QCOMPARE(page.thumbWidget()->pageIndex(), 1);
+    }
+
     void noSampleFolderListsNothing()
     {
         ZeSampleWidget page;
