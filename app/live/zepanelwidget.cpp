@@ -9,6 +9,7 @@
 #include "zeglobal.h"
 #include "zemeasurepanel.h"
 #include "zemiscpanel.h"
+#include "zescam.h"
 #include "zescrollwidget.h"
 #include "zewbpanel.h"
 
@@ -65,13 +66,17 @@ void ZePanelWidget::installCam(ZeCam* cam)
     m_tWbPanel->hide();
 
     // Second-SDK devices get the automatic panel and the low-light box when
-    // their record says so; that record comes with their camera object, so
-    // until then they take the R, G, B panel like a page without camera.
+    // their record says so, else the R, G, B panel, as does a page without camera.
     bool lowLight = false;
-    if (kind == CAM_TYPE_U)
+    const ZeSCam* scam = qobject_cast<const ZeSCam*>(cam);
+    if (kind == CAM_TYPE_U) {
         m_wbPanel = m_tWbPanel;
-    else
+    } else if (kind == CAM_TYPE_S && scam && (scam->m_device.flags & VORLISAM_FLAG_AWB)) {
+        m_wbPanel = m_aWbPanel;
+        lowLight = true;
+    } else {
         m_wbPanel = m_rgbWbPanel;
+    }
     m_expPanel->setLLMode(lowLight);
 
     QList<ZePanel*> panels{m_expPanel, m_wbPanel, m_colorPanel,
