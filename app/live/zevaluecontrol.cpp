@@ -157,10 +157,15 @@ void ZeValueControl::onSliderValueChanged(int pos)
 
 void ZeValueControl::onEditFinished()
 {
+    // Return and the focus loss after it both finish the edit; only text the
+    // user changed since it was last set or sent is news for the camera.
+    if (!m_edit->isModified())
+        return;
     long value = 0;
     // A text that cannot be read is left in the edit; it is never sent as 0.
     if (!readText(&value))
         return;
+    m_edit->setModified(false);
     setSliderQuietly(positionOf(value));
     emit moved(value);
 }

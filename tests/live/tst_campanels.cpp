@@ -429,6 +429,14 @@ private slots:
         }
         QCOMPARE(p.rec.take(), QString("%1(%2)").arg(signal).arg(sent));
         QCOMPARE(c->m_edit->text(), time ? ZeExpTime::format(sent) : QString::number(sent));
+
+        // Leaving the edit afterwards, or Return on an untouched text, sends
+        // nothing more.
+        c->m_edit->setFocus();
+        QTest::keyClick(c->m_edit, Qt::Key_Return);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(c->m_edit, &out);
+        QCOMPARE(p.rec.take(), QString());
     }
 
     // The boxes and buttons that are not value controls, after two tables.
