@@ -11,13 +11,12 @@
 #include "zevaluecontrol.h"
 #include "zewbpanel.h"
 
+#include "paneltest.h"
+
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMetaMethod>
 #include <QRadioButton>
-#include <QSlider>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include <functional>
@@ -207,51 +206,6 @@ const ControlInfo kControls[] = {
     {"misc.sharp", "misc.sharpnessValueChanged", CAM_PARAM_SHARPNESS},
     {"misc.denoise", "misc.denoiseValueChanged", CAM_PARAM_DENOISE},
 };
-
-QRect handleRect(QSlider* s)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(s);
-    opt.orientation = s->orientation();
-    opt.minimum = s->minimum();
-    opt.maximum = s->maximum();
-    opt.sliderPosition = s->sliderPosition();
-    opt.sliderValue = s->value();
-    opt.subControls = QStyle::SC_All;
-    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
-}
-
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// A press on the handle, one move to the right, a release.
-void dragHandle(QSlider* s, int dx)
-{
-    const QPoint from = handleRect(s).center();
-    sendMouse(s, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    sendMouse(s, QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
-    sendMouse(s, QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
-}
-
-// A click on the groove near its right end, away from the handle.
-void clickGroove(QSlider* s)
-{
-    const QPoint at(s->width() - 3, s->height() / 2);
-    QVERIFY(!handleRect(s).contains(at));
-    sendMouse(s, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    sendMouse(s, QEvent::MouseButtonRelease, at, Qt::NoButton);
-}
-
-void typeInto(QLineEdit* e, const QString& text)
-{
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
-}
 
 // What a user sees of a control.
 QString shown(ZeValueControl* c)
@@ -470,7 +424,7 @@ private slots:
             {"flip.h", s.m_flipPanel->m_hFlipCkb},   {"flip.v", s.m_flipPanel->m_vFlipCkb}};
         QWidget* w = targets.value(what);
         QVERIFY(w && w->isEnabled());
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
+        clickBox(w);
         QCOMPARE(p.rec.take(), sent);
     }
 
@@ -509,7 +463,7 @@ private slots:
         // The chrome buttons were set quietly: clicking the current one is
         // still nothing, the other one is a change.
         p.showOpen();
-        QTest::mouseClick(p.side.m_chromePanel->m_colorBtn, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(p.side.m_chromePanel->m_colorBtn);
         QCOMPARE(p.rec.take(), QString());
     }
 
@@ -562,8 +516,8 @@ private slots:
         QVERIFY(!chrome->m_grayBtn->isEnabled() && !chrome->m_colorBtn->isEnabled());
         QVERIFY(!chrome->m_grayBtn->isChecked() && !chrome->m_colorBtn->isChecked());
         flip->m_vFlipCkb->setEnabled(true);
-        QTest::mouseClick(flip->m_vFlipCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-        QTest::mouseClick(flip->m_hFlipCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(flip->m_vFlipCkb);
+        clickBox(flip->m_hFlipCkb);
         QCOMPARE(p.rec.take(), QString("flip.hFliped(true)"));
     }
 
@@ -741,17 +695,17 @@ private slots:
         ZeExpPanel* exp = p.side.m_expPanel;
         QVERIFY(!exp->m_tgt->m_slider->isEnabled() && !exp->m_llCkb->isEnabled());
         QVERIFY(exp->m_time->m_slider->isEnabled() && exp->m_gain->m_edit->isEnabled());
-        QTest::mouseClick(exp->m_aeCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(exp->m_aeCkb);
         QVERIFY(exp->m_tgt->m_slider->isEnabled() && exp->m_tgt->m_edit->isEnabled());
         QVERIFY(exp->m_llCkb->isEnabled());
         QVERIFY(!exp->m_time->m_slider->isEnabled() && !exp->m_gain->m_edit->isEnabled());
-        QTest::mouseClick(exp->m_aeCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(exp->m_aeCkb);
         QCOMPARE(p.rec.take(), QString("exp.aeStateChanged(1) exp.aeStateChanged(0)"));
 
         ZeRgbWbPanel* rgb = p.side.m_rgbWbPanel;
-        QTest::mouseClick(rgb->m_awbCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(rgb->m_awbCkb);
         QVERIFY(!rgb->m_r->m_slider->isEnabled() && !rgb->m_b->m_edit->isEnabled());
-        QTest::mouseClick(rgb->m_awbCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(rgb->m_awbCkb);
         QVERIFY(rgb->m_g->m_slider->isEnabled());
         QCOMPARE(p.rec.take(), QString("rgb.awbStateChanged(1) rgb.awbStateChanged(0)"));
 
@@ -783,8 +737,8 @@ private slots:
         p.showOpen();
         QVERIFY(exp->m_llCkb->isEnabled());
         QVERIFY(!exp->m_llCkb->isChecked());
-        QTest::mouseClick(exp->m_llCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-        QTest::mouseClick(exp->m_llCkb, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        clickBox(exp->m_llCkb);
+        clickBox(exp->m_llCkb);
         QCOMPARE(p.rec.take(), QString("exp.lowLightChanged(1) exp.lowLightChanged(2)"));
         exp->setLLMode(false);
         QVERIFY(exp->m_llCkb->isHidden() && !exp->m_tgt->m_slider->isHidden());
