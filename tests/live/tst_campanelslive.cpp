@@ -400,6 +400,33 @@ private slots:
                  QString("Vorlisam_set_Param(h1,10,%1)").arg(wb->m_r->m_slider->value()));
     }
 
+    // The kelsam device goes: the kelcam camera opens and the sections show
+    // its values, not the last device's.
+    void kelsamUnpluggedKelcamTakesOver()
+    {
+        QCOMPARE(g_sam.plug("sam-1", "Stage camera", "rgb720"), 0);
+        QCOMPARE(g_cam.plug("cam-1", "Bench camera", "hd1080"), 0);
+        Page p;
+        if (!p.hasSCam())
+            QSKIP("the camera page does not open second-SDK devices yet");
+        QVERIFY(!p.side->m_rgbWbPanel->isHidden());
+        QVERIFY(!p.side->m_miscPanel->isHidden());
+
+        QCOMPARE(g_sam.unplug("sam-1"), 0);
+        p.page->enumCams();
+        auto* cam = qobject_cast<ZeUCam*>(p.cam());
+        QVERIFY(cam);
+        ZeTWbPanel* wb = p.side->m_tWbPanel;
+        QCOMPARE(p.side->m_wbPanel, static_cast<ZeWbPanel*>(wb));
+        QVERIFY(!wb->isHidden() && p.side->m_rgbWbPanel->isHidden());
+        QVERIFY(p.side->m_miscPanel->isHidden());
+        QCOMPARE(wb->m_temp->m_edit->text(), QString::number(cam->m_params[CAM_PARAM_WBTEMP].value));
+        QCOMPARE(p.exp()->m_time->m_edit->text(),
+                 ZeExpTime::format(long(cam->m_params[CAM_PARAM_EXPTIME].value)));
+        QCOMPARE(p.exp()->m_time->m_slider->maximum(), 2000);
+        QCOMPARE(g_sam.openHandles(), 0u);
+    }
+
     // Exposure minimum 0: whatever the slider does, the device is never
     // asked for less than 1 µs.
     void kelsamZeroMinimumTime()
