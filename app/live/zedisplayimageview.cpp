@@ -55,6 +55,38 @@ void ZeDisplayImageView::setInitSize()
     buffer.roi = m_roi;
 }
 
+void ZeDisplayImageView::setImage(void* rgb, int width, int height)
+{
+    if (!rgb || m_image.isNull() || m_image.format() != QImage::Format_RGB888 || m_image.width() != width
+        || m_image.height() != height || m_viewSize.width() < 0) {
+        ZeImageView::setImage(rgb, width, height);
+        return;
+    }
+    const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
+    const qsizetype line = m_image.bytesPerLine();
+    uchar* dst = m_image.bits();
+    const auto* src = static_cast<const uchar*>(rgb);
+    if (line == stride) {
+        std::memcpy(dst, src, size_t(stride) * size_t(height));
+    } else {
+        const size_t n = size_t(qMin(line, stride));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dst + y * line, src + y * stride, n);
+    }
+    update(pictureRect());
+}
+
+// Where the picture (or its crop) is drawn, in whole pixels.
+QRect ZeDisplayImageView::pictureRect() const
+{
+    if (!m_roi.isValid())
+        return QRectF(m_offset, QSizeF(m_viewSize)).toAlignedRect();
+    const double s = m_scale;
+    return QRectF(qRound(s * m_roi.left()) + m_offset.x(), qRound(s * m_roi.top()) + m_offset.y(),
+                  qRound(s * m_roi.width()), qRound(s * m_roi.height()))
+        .toAlignedRect();
+}
+
 void ZeDisplayImageView::setRoiRect(const QRect& rect)
 {
     m_roi = rect;

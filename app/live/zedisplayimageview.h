@@ -19,6 +19,10 @@ class ZeDisplayImageView : public ZeImageView
 public:
     ZeDisplayImageView(bool withMeasure, QWidget* parent = nullptr);
 
+    using ZeImageView::setImage;
+    // A frame of the size shown so far repaints only the picture: the rest
+    // of the view (and the side panel's shadow over its edge) stays.
+    void setImage(void* rgb, int width, int height) override;
     void setInitSize() override;
     void paint(QPainter& painter) override;
     void setRoiRect(const QRect& rect);
@@ -52,6 +56,7 @@ public:
 
 private:
     void drawPicture(QPainter& painter, const QRectF& target, const QRect& source);
+    QRect pictureRect() const;
     void drawRulers(QPainter& painter, double W, double H, bool top) const;
 
     bool m_fastScaling = false;

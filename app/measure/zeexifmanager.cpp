@@ -243,7 +243,7 @@ QList<ZeShape*> ZeExifManager::extractShapes(const Exiv2Info& info)
     if (!info.data || size < kBodyOffset + 4)
         return shapes;
     const char* d = static_cast<const char*>(info.data);
-    // Part diagrams share the container; only shape blocks are read as shapes.
+    // Other kinds of block share the container.
     if (std::memcmp(d, ZeMakerNote::guiddllV5().constData(), ZeMakerNote::SignatureSize) != 0)
         return shapes;
     auto int32At = [d](qint64 pos) { return qFromLittleEndian<qint32>(d + pos); };
@@ -254,6 +254,10 @@ QList<ZeShape*> ZeExifManager::extractShapes(const Exiv2Info& info)
         if (pos + kRecordHeader > size)
             break;
         const qint32 kind = int32At(pos);
+        // Every shape record carries a 1 here. Part diagrams share the kind
+        // signature, and their bytes never put a 1 there.
+        if (int32At(pos + 16) != 1)
+            break;
         const qint32 style = int32At(pos + 8);
         const qint32 width = int32At(pos + 12);
         const qint64 colour = qFromLittleEndian<qint64>(d + pos + 24);

@@ -39,8 +39,11 @@ public:
     void getMeasureData(void** data, int& size, const QList<ZeShape*>& shapes);
     // The body size: count, records and their extra parts.
     int getMeasureSize(const QList<ZeShape*>& shapes);
-    // Reads a payload; stops at the first record that does not fit inside
-    // it and skips records no kind here can use.
+    // Reads a payload that carries the shape block's kind signature; stops at
+    // the first record that does not fit inside it or lacks the record
+    // marker, and skips records no kind here can use (unknown kinds, point
+    // counts a kind cannot take, sticker paths outside the sticker folder).
+    // Digest and total are not checked.
     QList<ZeShape*> extractShapes(const Exiv2Info& info);
 
     static QByteArray measureBody(const QList<ZeShape*>& shapes);

@@ -120,8 +120,12 @@ bool ZeMeasureWidget::isUndoable(const ZeShape* shape) const
 
 void ZeMeasureWidget::push(QUndoCommand* command)
 {
-    // A command pushed while another runs would be deleted under it.
-    commitEditor();
+    // Adding and removing select, and selecting stores an open editor with
+    // a command of its own: pushed from inside this push, it would delete
+    // the running command. So the editor is stored first. Other commands
+    // leave it open (a colour change shows in it as it is typed).
+    if (dynamic_cast<ZeShapeListCommand*>(command))
+        commitEditor();
     undoStack->push(command);
 }
 
@@ -167,7 +171,6 @@ void ZeMeasureWidget::setCrop(const bool& on)
         selectShape(crop);
         return;
     }
-    commitEditor();
     if (crop) {
         ZeCrop* c = crop;
         crop = nullptr;
@@ -185,7 +188,6 @@ void ZeMeasureWidget::setSelection(const bool& on)
         selectShape(selection);
         return;
     }
-    commitEditor();
     if (selection) {
         ZeSelection* s = selection;
         selection = nullptr;

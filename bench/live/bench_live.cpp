@@ -11,6 +11,7 @@
 #include "zedisplaywidget.h"
 #include "zefont.h"
 #include "zeglobal.h"
+#include "zemeasurewidget.h"
 #include "zelibloader.h"
 #include "zemaploader.h"
 #include "zeucam.h"
@@ -55,6 +56,8 @@ class Probe : public QObject
 public:
     QObject* cam = nullptr;
     QWidget* view = nullptr;
+    QWidget* canvas = nullptr; // painted after the view, in the same pass
+    double viewPaint = 0;
     ZeDisplayWidget* page = nullptr;
 
     std::mutex m;
@@ -67,11 +70,14 @@ public:
     long delivered = 0;
     long painted = 0;
     double firstPaint = -1;
+    double firstSdk = -1;
 
     void onSdkEvent(unsigned code)
     {
         std::lock_guard<std::mutex> l(m);
         if (code == VORLICAM_EVENT_IMAGE) {
+            if (firstSdk < 0)
+                firstSdk = nowMs();
             frameSdk.push_back(nowMs());
             if (frameSdk.size() > 64)
                 frameSdk.pop_front();
@@ -89,6 +95,13 @@ public:
         if (obj == view && e->type() == QEvent::Paint) {
             const double t0 = nowMs();
             static_cast<QObject*>(view)->event(e);
+            viewPaint = nowMs() - t0;
+            return true;
+        }
+        if (obj == canvas && e->type() == QEvent::Paint) {
+            const double t0 = nowMs() - viewPaint;
+            viewPaint = 0;
+            static_cast<QObject*>(canvas)->event(e);
             const double t1 = nowMs();
             if (shownSdkTime >= 0) {
                 // The SDK thread stamps its event just after posting it, so
@@ -159,6 +172,8 @@ void runCase(const char* label, const char* profile, double seconds)
     probe.view = page->m_displayWidget->m_view;
     cam->installEventFilter(&probe);
     probe.view->installEventFilter(&probe);
+    probe.canvas = page->m_displayWidget->m_view->m_measureWidget;
+    probe.canvas->installEventFilter(&probe);
     QObject::connect(cam, &ZeUCam::vorlicamEvent, &probe,
                      [&probe](unsigned ev) { probe.onSdkEvent(ev); },
                      Qt::DirectConnection);
@@ -172,6 +187,11 @@ void runCase(const char* label, const char* profile, double seconds)
     while (probe.firstPaint < 0 && wait.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double first = probe.firstPaint - open0;
+    double firstSdk;
+    {
+        std::lock_guard<std::mutex> l(probe.m);
+        firstSdk = probe.firstSdk - open0;
+    }
     probe.pull.v.clear();
     probe.copy.v.clear();
     probe.paint.v.clear();
@@ -184,10 +204,10 @@ void runCase(const char* label, const char* profile, double seconds)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const long sdkN = probe.sdkEvents - sdk0;
 
-    std::printf("%-22s %4dx%-4d first frame %7.1f ms | per frame ms (median/p95): pull %.2f/%.2f  copy %.2f/%.2f  "
+    std::printf("%-22s %4dx%-4d first frame %7.1f ms (the stand-in's first frame event at %.1f) | per frame ms (median/p95): pull %.2f/%.2f  copy %.2f/%.2f  "
                 "paint %.2f/%.2f  total %.2f | fps camera %.1f shown %.1f  painted/delivered %.2f  "
                 "delay %.1f/%.1f ms, of it waiting in the queue %.1f/%.1f (max %.1f)\n",
-                label, cam->m_width, cam->m_height, first, probe.pull.pct(0.5), probe.pull.pct(0.95),
+                label, cam->m_width, cam->m_height, first, firstSdk, probe.pull.pct(0.5), probe.pull.pct(0.95),
                 probe.copy.pct(0.5), probe.copy.pct(0.95), probe.paint.pct(0.5), probe.paint.pct(0.95),
                 probe.pull.pct(0.5) + probe.copy.pct(0.5) + probe.paint.pct(0.5), sdkN / seconds,
                 probe.painted / seconds, probe.delivered ? double(probe.painted) / probe.delivered : 0.0,

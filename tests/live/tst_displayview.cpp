@@ -174,6 +174,39 @@ private slots:
         QCOMPARE(shot.pixelColor(5, 5), QColor(Qt::black));
     }
 
+    // Live frames: the fast path shows each new frame of the same size, and
+    // a frame of another size lays the view out again.
+    void liveFramesReplaceThePicture()
+    {
+        ZeDisplayImageView view(true);
+        view.resize(1061, 561);
+        view.m_rulerHidden = true;
+        view.setFastScaling(true);
+        QImage red(1000, 500, QImage::Format_RGB888);
+        red.fill(Qt::red);
+        QImage blue = red.copy();
+        blue.fill(Qt::blue);
+        view.setImage(red.bits(), 1000, 500);
+        QCOMPARE(render(view).pixelColor(500, 250), QColor(Qt::red));
+        view.setImage(blue.bits(), 1000, 500);
+        QCOMPARE(view.image().pixelColor(10, 10), QColor(Qt::blue));
+        QCOMPARE(render(view).pixelColor(500, 250), QColor(Qt::blue));
+        QCOMPARE(render(view).pixelColor(31, 31), QColor(Qt::blue));
+        QCOMPARE(render(view).pixelColor(1029, 529), QColor(Qt::blue));
+        QCOMPARE(render(view).pixelColor(29, 29), QColor(Qt::black));
+
+        QImage small(500, 125, QImage::Format_RGB888);
+        small.fill(Qt::green);
+        view.setImage(small.bits(), 500, 125);
+        QCOMPARE(view.scale(), 2.0);
+        QCOMPARE(view.offset(), QPointF(30.5, 155.5));
+        QCOMPARE(render(view).pixelColor(530, 280), QColor(Qt::green));
+
+        // A still picture is drawn smoothly, the same place.
+        view.setFastScaling(false);
+        QCOMPARE(render(view).pixelColor(530, 280), QColor(Qt::green));
+    }
+
     void captionUnderTheWholePicture()
     {
         ZeDisplayImageView view(false);

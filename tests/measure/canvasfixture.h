@@ -3,13 +3,16 @@
 
 // Helpers shared by the canvas tests: the geometry the display view writes,
 // and a stand-in for the display page's reactions to the canvas's signals.
+#include "specimenview.h"
 #include "zeglobal.h"
+#include "zemeasurebar.h"
 #include "zemeasurebuffer.h"
 #include "zemeasurewidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace canvasfixture {
@@ -83,16 +86,38 @@ inline void drag(ZeMeasureWidget& c, const QPointF& from, const QPointF& to, int
 class PageStandIn : public QWidget
 {
 public:
-    PageStandIn()
+    // withView: the tool bar over a picture area, as the page is built;
+    // otherwise the bare canvas, 1000 x 800.
+    explicit PageStandIn(bool withView = false)
     {
         panel = new QWidget(this); // first child: destroyed before the canvas
-        canvas = new ZeMeasureWidget(this);
-        canvas->resize(1000, 800);
+        if (withView) {
+            bar = new ZeMeasureBar(this);
+            view = new SpecimenView(this);
+            canvas = view->canvas;
+            auto* box = new QVBoxLayout(this);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->setSpacing(0);
+            box->addWidget(bar);
+            box->addWidget(view, 1);
+            QObject::connect(bar, &ZeMeasureBar::barActionClicked, this,
+                             [this](int act, bool checkable) { barClicked(act, checkable); });
+            QObject::connect(canvas, &ZeMeasureWidget::canUndoChanged, this,
+                             [this](bool on) { bar->setCanUndo(on); });
+            QObject::connect(canvas, &ZeMeasureWidget::canRedoChanged, this,
+                             [this](bool on) { bar->setCanRedo(on); });
+        } else {
+            canvas = new ZeMeasureWidget(this);
+            canvas->resize(1000, 800);
+        }
         QObject::connect(canvas, &ZeMeasureWidget::shapeSelected, this,
                          [this](ZeShape* s) { onShapeSelected(s); });
         QObject::connect(canvas, &ZeMeasureWidget::roiCroped, this, [this](const QRect& r) {
             setCurCheckedAction(-1);
-            ZeMeasureBuffer::instance().roi = r;
+            if (view)
+                view->setRoiRect(r);
+            else
+                ZeMeasureBuffer::instance().roi = r;
         });
     }
 
@@ -107,7 +132,11 @@ public:
         case 8: canvas->setSelection(false); break;
         default: break;
         }
+        if (bar)
+            bar->setActChecked(curAction, false);
         curAction = act;
+        if (bar)
+            bar->setActChecked(act, true);
         switch (act) {
         case 4: canvas->setPening(true); break;
         case 6: canvas->borderMode = true; break;
@@ -167,6 +196,8 @@ public:
     }
 
     QWidget* panel = nullptr;
+    ZeMeasureBar* bar = nullptr;
+    SpecimenView* view = nullptr;
     ZeMeasureWidget* canvas = nullptr;
     int curAction = -1;
     int selections = 0;

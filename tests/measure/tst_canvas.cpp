@@ -362,6 +362,46 @@ private slots:
         QCOMPARE(QColor(img.pixel(2, 50)), QColor(Qt::blue)); // the frame over both
     }
 
+    // Over a picture laid out as the display view does it: the shapes land
+    // on the picture's pixels, also after a crop re-centres it.
+    void shapesLieOnThePicture()
+    {
+        PageStandIn page(true);
+        page.resize(1061, 561 + page.bar->height());
+        page.show();
+        QImage img(1000, 500, QImage::Format_RGB888);
+        img.fill(Qt::white);
+        page.view->setImage(img);
+        ZeMeasureWidget& c = *page.canvas;
+        QCOMPARE(c.size(), QSize(1061, 561));
+        QCOMPARE(c.scale, 1.0);
+        QCOMPARE(c.offset, QPointF(30.5, 30.5));
+        c.createShape(SHAPE_LINE); // (449,249)-(549,249)
+        c.clearFocus();
+        c.setLineWidth(3); // nothing current: no change
+        QCOMPARE(c.shapes.first()->lineWidth, 2);
+        auto pixelAt = [&](const QPointF& image) {
+            const QImage shot = page.grab().toImage();
+            // The pixel whose square holds the point (the offset is half a pixel).
+            const QPoint w = c.mapTo(&page, QPoint(int(image.x() * c.scale + c.offset.x()),
+                                                   int(image.y() * c.scale + c.offset.y())));
+            return QColor(shot.pixel(w));
+        };
+        QCOMPARE(pixelAt(QPointF(499, 249)), QColor(Qt::red));
+        QCOMPARE(pixelAt(QPointF(499, 255)), QColor(Qt::white));
+
+        page.setCurCheckedAction(7);
+        QVERIFY(c.crop);
+        c.setRoiRect(QRectF(100, 50, 400, 300)); // as a double click applies it
+        QVERIFY(!c.crop);
+        QCOMPARE(ZeMeasureBuffer::instance().roi, QRect(100, 50, 400, 300));
+        QCOMPARE(c.offset, QPointF(230.5, 80.5));
+        QCOMPARE(pixelAt(QPointF(499, 249)), QColor(Qt::red));
+        c.undo();
+        QCOMPARE(ZeMeasureBuffer::instance().roi, QRect(0, 0, 1000, 500));
+        QCOMPARE(c.offset, QPointF(30.5, 30.5));
+    }
+
     void addExifShapesReplacesAndFrees()
     {
         CountedLine::alive = 0;

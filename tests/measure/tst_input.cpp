@@ -11,6 +11,8 @@
 #include "zetext.h"
 
 #include <QClipboard>
+#include <QScreen>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSignalSpy>
@@ -133,6 +135,54 @@ private slots:
         for (int i = 0; i < lefts.size(); ++i)
             QCOMPARE(lefts[i], 200.0 + i + 1);
         QVERIFY(r->boundingRect().left() <= 400 && r->boundingRect().right() >= 500);
+    }
+
+    // Drags repaint only what changed; what is on screen afterwards must be
+    // what a full repaint gives (no traces of where the shape was).
+    void partialRepaintsLeaveNoTrace_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("arrow") << int(SHAPE_ARROW);
+        QTest::newRow("star") << int(SHAPE_STAR);
+        QTest::newRow("text") << int(SHAPE_TEXT);
+        QTest::newRow("stroke being drawn") << int(SHAPE_PEN);
+    }
+
+    void partialRepaintsLeaveNoTrace()
+    {
+        QFETCH(int, kind);
+        PageStandIn page(true);
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QImage img(1000, 600, QImage::Format_RGB888);
+        img.fill(Qt::darkGray);
+        page.view->setImage(img);
+        ZeMeasureWidget& c = *page.canvas;
+        QPointF from(300, 200);
+        if (kind == SHAPE_PEN) {
+            page.barClicked(4, true);
+            c.setLineWidth(6);
+        } else {
+            c.createShape(eShapeType(kind));
+            c.setLineWidth(6);
+            const QRectF box = c.curShape->boundingRect();
+            from = QPointF(box.left() + box.width() / 4, box.top());
+        }
+        QApplication::processEvents();
+        press(c, from);
+        QApplication::processEvents();
+        for (int i = 1; i <= 12; ++i) {
+            moveTo(c, from + QPointF(i * 17, i * 9));
+            QApplication::processEvents();
+        }
+        // Still held: the release repaints everything anyway.
+        const QImage onScreen = page.windowHandle()->screen()->grabWindow(page.winId()).toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage full = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        release(c, from + QPointF(204, 108));
+        QCOMPARE(onScreen.size(), full.size());
+        QVERIFY(onScreen == full);
     }
 
     void emptyClickDeselectsUnlessAModeIsOn()
@@ -303,6 +353,30 @@ private slots:
         for (ZeShape* s : qAsConst(c.shapes))
             marked += s->selected;
         QCOMPARE(marked, 1);
+    }
+
+    void textMovedByItsEdgeThenOpened()
+    {
+        ZeMeasureWidget c;
+        c.resize(1000, 800);
+        layout(c, 1000, 800);
+        c.createShape(SHAPE_TEXT);
+        ZeShape* t = c.curShape;
+        const QRectF box = t->boundingRect();
+        const QPointF edge(box.left() + box.width() / 4, box.top());
+        drag(c, edge, edge + QPointF(100, 50), 5);
+        QCOMPARE(t->boundingRect().topLeft(), box.topLeft() + QPointF(100, 50));
+        QVERIFY(!c.textEditPanel);
+        QCOMPARE(c.curShape, t);
+        // The release after the drag's last move still counts as a drag; the
+        // editor it opened stays open all the same.
+        click(c, t->boundingRect().center());
+        QVERIFY(c.textEditPanel);
+        // Styles apply to the open editor without closing it.
+        c.setColor(QColor("blue"));
+        QVERIFY(c.textEditPanel);
+        QCOMPARE(c.textEditPanel->palette().color(QPalette::Text), QColor("blue"));
+        c.clearFocus();
     }
 
     void doubleClickInsideTheCropApplies()
