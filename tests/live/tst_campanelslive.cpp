@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The camera panels end to end: the camera page on the stand-in libraries,
@@ -60,6 +61,13 @@ struct FrameTap {
     {
         const int target = count + n;
         return QTest::qWaitFor([&] { return count >= target; }, 5000);
+    }
+
+    // Waits until the newest frame shows what pred looks for: on a loaded
+    // machine frames made before a change keep arriving for a while.
+    bool until(const std::function<bool(const QImage&)>& pred, int ms = 10000)
+    {
+        return QTest::qWaitFor([&] { return !last.isNull() && pred(last); }, ms);
     }
 };
 
@@ -187,20 +195,21 @@ private slots:
         ZeValueControl* time = p.exp()->m_time;
         QVERIFY(time->m_slider->isEnabled());
 
-        typeInto(time->m_edit, "4.00");
-        QCOMPARE(callsOf(g_cam, "Vorlicam_put_ExpoTime").last(), QString("Vorlicam_put_ExpoTime(h1,4000)"));
-        QVERIFY(p.tap.fresh());
+        // The shortest time: the card goes (nearly) black.
+        typeInto(time->m_edit, "0.10");
+        QCOMPARE(callsOf(g_cam, "Vorlicam_put_ExpoTime").last(), QString("Vorlicam_put_ExpoTime(h1,100)"));
+        QVERIFY2(p.tap.until([](const QImage& f) { return meanGreen(f) < 20; }),
+                 qPrintable(QString::number(meanGreen(p.tap.last))));
         const double dim = meanGreen(p.tap.last);
 
         dragHandle(time->m_slider, 30);
         const long us = p.cam()->expSlider2Real(time->m_slider->value());
-        QVERIFY(us > 4000);
+        QVERIFY(us > 1000);
         QCOMPARE(callsOf(g_cam, "Vorlicam_put_ExpoTime").last(),
                  QString("Vorlicam_put_ExpoTime(h1,%1)").arg(us));
         QCOMPARE(time->m_edit->text(), ZeExpTime::format(us));
-        QVERIFY(p.tap.fresh());
-        const double bright = meanGreen(p.tap.last);
-        QVERIFY2(bright > dim + 5, qPrintable(QString("%1 -> %2").arg(dim).arg(bright)));
+        QVERIFY2(p.tap.until([dim](const QImage& f) { return meanGreen(f) > dim + 20; }),
+                 qPrintable(QString("%1 -> %2").arg(dim).arg(meanGreen(p.tap.last))));
 
         // A key press on the slider reaches the camera too.
         const int calls = callsOf(g_cam, "Vorlicam_put_ExpoTime").size();
@@ -247,9 +256,9 @@ private slots:
         QVERIFY(p.exp()->m_tgt->m_slider->isEnabled());
 
         const CamParamEntry& time = p.cam()->m_params[CAM_PARAM_EXPTIME];
-        QTRY_VERIFY_WITH_TIMEOUT(time.value < 300000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(time.value < 300000, 10000);
         // Once it rests, the greyed controls show the camera's choice.
-        QTRY_COMPARE_WITH_TIMEOUT(p.exp()->m_time->m_edit->text(), ZeExpTime::format(long(time.value)), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.exp()->m_time->m_edit->text(), ZeExpTime::format(long(time.value)), 10000);
         QCOMPARE(p.exp()->m_time->m_slider->value(), p.cam()->expReal2Slider(long(time.value)));
         QCOMPARE(p.exp()->m_gain->m_edit->text(),
                  QString::number(p.cam()->m_params[CAM_PARAM_EXPGAIN].value));
@@ -267,7 +276,7 @@ private slots:
         clock.start();
         QTest::mouseClick(wb->m_onceBtn, Qt::LeftButton);
         QCOMPARE(callsOf(g_cam, "Vorlicam_AwbOnce").size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(wb->m_temp->m_edit->text(), QString("5600"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(wb->m_temp->m_edit->text(), QString("5600"), 10000);
         QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(wb->m_tint->m_edit->text(), QString("1060"));
         QCOMPARE(wb->m_temp->m_slider->value(), 5600);
@@ -282,34 +291,36 @@ private slots:
         Page p;
         QVERIFY(p.cam());
         QVERIFY(p.tap.fresh());
-        QImage f = p.tap.last;
-        const int w = f.width();
-        const int h = f.height();
-        QCOMPARE(qRed(f.pixel(10, 0)), 10);
+        const int w = p.tap.last.width();
+        const int h = p.tap.last.height();
+        QCOMPARE(qRed(p.tap.last.pixel(10, 5)), 10);
+        QCOMPARE(qGreen(p.tap.last.pixel(10, 5)), 5);
 
         ZeFlipPanel* flip = p.side->m_flipPanel;
         clickBox(flip->m_hFlipCkb);
-        QVERIFY(p.tap.fresh());
-        f = p.tap.last;
-        QCOMPARE(qRed(f.pixel(10, 5)), (w - 1 - 10) & 0xFF);
-        QCOMPARE(qGreen(f.pixel(10, 5)), 5);
+        QVERIFY(p.tap.until([w](const QImage& f) { return qRed(f.pixel(10, 5)) == ((w - 1 - 10) & 0xFF); }));
+        QCOMPARE(qGreen(p.tap.last.pixel(10, 5)), 5);
 
         clickBox(flip->m_vFlipCkb);
-        QVERIFY(p.tap.fresh());
-        f = p.tap.last;
-        QCOMPARE(qGreen(f.pixel(10, 5)), (h - 1 - 5) & 0xFF);
+        QVERIFY(p.tap.until([h](const QImage& f) { return qGreen(f.pixel(10, 5)) == ((h - 1 - 5) & 0xFF); }));
+        QCOMPARE(qRed(p.tap.last.pixel(10, 5)), (w - 1 - 10) & 0xFF);
 
+        auto grey = [w, h](const QImage& f) {
+            for (int y = 0; y < h; y += 37)
+                for (int x = 0; x < w; x += 41) {
+                    const QRgb c = f.pixel(x, y);
+                    if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+                        return false;
+                }
+            return true;
+        };
         clickBox(p.side->m_chromePanel->m_grayBtn);
+        QVERIFY(p.tap.until(grey));
+        // Every frame from now on stays grey.
         QVERIFY(p.tap.fresh());
-        f = p.tap.last;
-        for (int y = 0; y < h; y += 37)
-            for (int x = 0; x < w; x += 41) {
-                const QRgb c = f.pixel(x, y);
-                QVERIFY(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
-            }
+        QVERIFY(grey(p.tap.last));
         clickBox(p.side->m_chromePanel->m_colorBtn);
-        QVERIFY(p.tap.fresh());
-        QVERIFY(qRed(p.tap.last.pixel(10, 5)) != qGreen(p.tap.last.pixel(10, 5)));
+        QVERIFY(p.tap.until([&](const QImage& f) { return !grey(f); }));
     }
 
     // A value set on the camera tab is there again, and sent at opening,
@@ -372,7 +383,7 @@ private slots:
             if (seen.isEmpty() || seen.last() != t)
                 seen << t;
             return t == "5400";
-        }, 5000);
+        }, 10000);
         QVERIFY2(seen.size() >= 3, qPrintable(seen.join(" ")));
         QCOMPARE(seen.last(), QString("5400"));
         QCOMPARE(wb->m_temp->m_slider->value(), 5400);
