@@ -22,6 +22,13 @@ struct ZeEnumDiff {
     QList<QByteArray> gone;
 };
 
+// The id of a record, up to its first zero within the field.
+template <typename Dev>
+QByteArray zeDeviceId(const Dev& d)
+{
+    return QByteArray(d.id, int(qstrnlen(d.id, sizeof(d.id))));
+}
+
 template <typename Dev, typename Accept>
 ZeEnumDiff<Dev> zeEnumDiff(const Dev* oldList, long long oldCount, const Dev* newList,
                            long long newCount, Accept accept)
@@ -44,14 +51,14 @@ ZeEnumDiff<Dev> zeEnumDiff(const Dev* oldList, long long oldCount, const Dev* ne
             newcomer[found] = false;
             out.list[out.count++] = oldList[o];
         } else {
-            out.gone.append(QByteArray(oldList[o].id, int(qstrnlen(oldList[o].id, sizeof(oldList[o].id)))));
+            out.gone.append(zeDeviceId(oldList[o]));
         }
     }
     // A duplicate that lost its partner is not a vanished device while one
     // record of its id stays.
     for (int g = out.gone.size() - 1; g >= 0; --g) {
         for (int k = 0; k < out.count; ++k) {
-            if (out.gone[g] == QByteArray(out.list[k].id, int(qstrnlen(out.list[k].id, sizeof(out.list[k].id))))) {
+            if (out.gone[g] == zeDeviceId(out.list[k])) {
                 out.gone.removeAt(g);
                 break;
             }

@@ -99,6 +99,10 @@ void ZeCamWidget::openCamera()
     ZePanelWidget* side = m_displayWidget->m_panelWidget;
     side->setPanelMode(PANEL_CAMERA);
     side->installCam(m_cam);
+    // A camera plugged in while a frozen picture is edited must not wake the
+    // capture buttons before Save or Cancel.
+    if (m_displayWidget->isSnapshot())
+        side->m_capturePanel->doSnap(true);
     connectCamera();
 }
 

@@ -17,6 +17,8 @@
 namespace {
 // Ticks closer than this (in widget pixels) would only paint the band white.
 constexpr double kMinTickStep = 0.5;
+// Frames up to this many pixels are kept in 32 bits (see setImage).
+constexpr qint64 kConvertPixels = 2600000;
 } // namespace
 
 ZeDisplayImageView::ZeDisplayImageView(bool withMeasure, QWidget* parent)
@@ -57,12 +59,23 @@ void ZeDisplayImageView::setInitSize()
 
 void ZeDisplayImageView::setImage(void* rgb, int width, int height)
 {
-    if (!rgb || m_image.isNull() || m_image.format() != QImage::Format_RGB888 || m_image.width() != width
-        || m_image.height() != height || m_viewSize.width() < 0) {
+    const bool sameSize = rgb && !m_image.isNull() && m_image.width() == width
+                          && m_image.height() == height && m_viewSize.width() >= 0;
+    const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
+    // Up to about 2.5 MP, Qt's own conversion to 32 bits and its scaled
+    // blit together beat copying the RGB frame and scaling it here; above,
+    // the conversion costs more than both.
+    if (sameSize && qint64(width) * height <= kConvertPixels) {
+        const QImage frame(static_cast<const uchar*>(rgb), width, height, stride,
+                           QImage::Format_RGB888);
+        m_image = frame.convertToFormat(QImage::Format_RGB32);
+        update(pictureRect());
+        return;
+    }
+    if (!sameSize || m_image.format() != QImage::Format_RGB888) {
         ZeImageView::setImage(rgb, width, height);
         return;
     }
-    const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
     const qsizetype line = m_image.bytesPerLine();
     uchar* dst = m_image.bits();
     const auto* src = static_cast<const uchar*>(rgb);
@@ -161,8 +174,13 @@ void ZeDisplayImageView::drawPicture(QPainter& painter, const QRectF& target, co
         const QRect to = target.toRect();
         if (to.width() <= 0 || to.height() <= 0)
             return;
-        scaleFast(m_image, src, to.size(), m_fastFrame);
-        painter.drawImage(to.topLeft(), m_fastFrame);
+        if (m_image.format() == QImage::Format_RGB888) {
+            scaleFast(m_image, src, to.size(), m_fastFrame);
+            painter.drawImage(to.topLeft(), m_fastFrame);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(to), m_image, QRectF(src));
+        }
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

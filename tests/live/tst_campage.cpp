@@ -352,6 +352,29 @@ private slots:
         QFile::remove(path);
     }
 
+    void cameraBackDuringASnapshot()
+    {
+        QCOMPARE(g_cam.plug("cam-a", "Camera A", "hd720"), 0);
+        ZeCamWidget page;
+        ZeDisplayWidget* display = page.m_displayWidget;
+        ZeCapturePanel* capture = display->m_panelWidget->m_capturePanel;
+        QTRY_VERIFY_WITH_TIMEOUT(!display->m_view->image().isNull(), 10000);
+        display->doSnap(true);
+        const QImage frozen = display->m_view->image().copy();
+        QCOMPARE(g_cam.unplug("cam-a"), 0);
+        page.enumCams();
+        QCOMPARE(g_cam.plug("cam-b", "Camera B", "hd720"), 0);
+        page.enumCams();
+        QCOMPARE(openId(page), QString("cam-b"));
+        QVERIFY(display->isSnapshot());
+        QVERIFY(!capture->m_snapBtn->isBtnEnabled());
+        QVERIFY(!capture->m_recordBtn->isBtnEnabled());
+        QTest::qWait(200);
+        QCOMPARE(display->m_view->image(), frozen);
+        QTest::mouseClick(display->m_cancelBtn, Qt::LeftButton);
+        QVERIFY(capture->m_snapBtn->isBtnEnabled());
+    }
+
     // Leaving the tab deletes the page: the camera is closed, its settings
     // written, and a selected shape goes without a report to a dead page.
     void leavingTheTabClosesAndSaves()

@@ -205,6 +205,21 @@ private slots:
         // A still picture is drawn smoothly, the same place.
         view.setFastScaling(false);
         QCOMPARE(render(view).pixelColor(530, 280), QColor(Qt::green));
+
+        // Large frames stay in 24 bits and are scaled here.
+        view.setFastScaling(true);
+        QImage big(2400, 1200, QImage::Format_RGB888);
+        big.fill(Qt::yellow);
+        view.setImage(big.bits(), 2400, 1200);
+        big.fill(Qt::magenta);
+        QPainter(&big).fillRect(0, 0, 1200, 1200, Qt::cyan);
+        view.setImage(big.bits(), 2400, 1200);
+        QCOMPARE(view.image().format(), QImage::Format_RGB888);
+        const QImage shot = render(view);
+        QCOMPARE(shot.pixelColor(300, 280), QColor(Qt::cyan));
+        QCOMPARE(shot.pixelColor(800, 280), QColor(Qt::magenta));
+        QCOMPARE(shot.pixelColor(1029, 529), QColor(Qt::magenta));
+        QCOMPARE(shot.pixelColor(29, 280), QColor(Qt::black));
     }
 
     void captionUnderTheWholePicture()
