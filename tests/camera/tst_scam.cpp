@@ -6,6 +6,7 @@
 #include "motreltest.h"
 
 #include "simtest.h"
+#include "camdevices.h"
 
 #include <QLibrary>
 #include <QRegularExpression>
@@ -47,18 +48,7 @@ QStringList paramCalls(const QString& function, bool withValue)
 
 bool plugDevice(const char* id, const char* name, const char* profile, VorlisamDevice* out)
 {
-    if (g_sim.plug(id, name, profile) != 0)
-        return false;
-    VorlisamDevice arr[VORLISAM_MAX_DEVICES];
-    std::memset(arr, 0, sizeof(arr));
-    const unsigned n = ZeLibLoader::instance().Vorlisam_Enum(arr);
-    for (unsigned i = 0; i < n && i < VORLISAM_MAX_DEVICES; ++i) {
-        if (qstrncmp(arr[i].id, id, sizeof(arr[i].id)) == 0) {
-            *out = arr[i];
-            return true;
-        }
-    }
-    return false;
+    return g_sim.plug(id, name, profile) == 0 && listedSCam(id, out);
 }
 
 QStringList ids(std::initializer_list<int> list)
