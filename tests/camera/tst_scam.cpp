@@ -3,6 +3,8 @@
 #include "zescam.h"
 #include "zevideoparam.h"
 
+#include "camstore.h"
+
 #include "motreltest.h"
 
 #include "simtest.h"
@@ -25,12 +27,6 @@
 
 namespace {
 SimControl g_sim;
-
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
 
 // Journal lines of one function, without results, as "id" or "id,value".
 QStringList paramCalls(const QString& function, bool withValue)

@@ -1,6 +1,8 @@
 #include "zelibloader.h"
 #include "zeucam.h"
 
+#include "camstore.h"
+
 #include "simtest.h"
 #include "camdevices.h"
 
@@ -41,12 +43,6 @@ QStringList callsNamed(const QString& function)
             out << c;
     }
     return out;
-}
-
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
 }
 
 // Plugs a device showing the coordinate pattern and returns its record as
