@@ -248,7 +248,7 @@ QList<ZeShape*> ZeExifManager::extractShapes(const Exiv2Info& info)
         if (pos + kRecordHeader > size)
             break;
         const qint32 kind = int32At(pos);
-        // Every shape record carries a 1 here. Part diagrams share the kind
+        // Every shape record carries a 1 here. Microscope-part diagrams share the kind
         // signature, and their bytes never put a 1 there.
         if (int32At(pos + 16) != 1)
             break;
