@@ -9,12 +9,22 @@
 #include "zelibloader.h"
 #include "zemiscpanel.h"
 #include "zepanelwidget.h"
+#include "zemaploader.h"
+#include "zemsgbox.h"
+#include "zerecorddialog.h"
+#include "zescam.h"
 #include "zeucam.h"
+#include "zevideoparam.h"
 #include "zewbpanel.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cstring>
+
+namespace {
+const char kMsgTitle[] = "Orvana";
+}
 
 ZeCamWidget::ZeCamWidget(QWidget* parent) : ZeContentWidget(WIDGET_CAMERA, parent)
 {
@@ -38,6 +48,8 @@ ZeCamWidget::ZeCamWidget(QWidget* parent) : ZeContentWidget(WIDGET_CAMERA, paren
 ZeCamWidget::~ZeCamWidget()
 {
     closeCamera();
+    // The dialog writes the last accepted choices when it goes.
+    delete m_recordDialog;
 }
 
 void ZeCamWidget::enumCams()
@@ -71,8 +83,6 @@ void ZeCamWidget::enumUCams()
         closeCamera();
 }
 
-// Second-SDK devices are listed here; opening (and so closing) one comes
-// with their camera object.
 void ZeCamWidget::enumSCams()
 {
     VorlisamDevice now[ZE_MAX_DEVICES];
@@ -84,13 +94,23 @@ void ZeCamWidget::enumSCams()
     });
     std::memcpy(m_sDevices, diff.list, sizeof(m_sDevices));
     m_sCount = diff.count;
+
+    auto* open = qobject_cast<ZeSCam*>(m_cam);
+    if (open && diff.gone.contains(open->deviceId()))
+        closeCamera();
 }
 
 void ZeCamWidget::openCamera()
 {
-    if (m_cam || m_uCount <= 0)
+    if (m_cam)
         return;
-    m_cam = new ZeUCam(m_uDevices[0]);
+    // Second-SDK devices first.
+    if (m_sCount > 0)
+        m_cam = new ZeSCam(m_sDevices[0]);
+    else if (m_uCount > 0)
+        m_cam = new ZeUCam(m_uDevices[0]);
+    else
+        return;
     if (m_cam->openDevice() < 0) {
         closeCamera();
         return;
@@ -118,6 +138,7 @@ void ZeCamWidget::connectCamera()
     QList<QMetaObject::Connection>& c = m_camConnections;
 
     c << connect(cam, &ZeCam::eventImage, m_displayWidget, &ZeDisplayWidget::present);
+    c << connect(cam, &ZeCam::recordFailed, this, &ZeCamWidget::onRecordFailed);
     c << connect(side->m_capturePanel, &ZeCapturePanel::snapBtnCicked, this, &ZeCamWidget::onSnapBtnClicked);
     c << connect(side->m_capturePanel, &ZeCapturePanel::recordBtnClicked, this,
                  &ZeCamWidget::onRecordBtnClicked);
@@ -174,5 +195,38 @@ void ZeCamWidget::onSnapBtnClicked()
     m_displayWidget->doSnap(true);
 }
 
-// Starting and stopping a recording comes with the record dialog.
-void ZeCamWidget::onRecordBtnClicked() {}
+void ZeCamWidget::onRecordBtnClicked()
+{
+    if (!m_cam)
+        return;
+    if (m_cam->isRecording()) {
+        m_displayWidget->doRecord(false);
+        m_cam->stopRecord();
+        return;
+    }
+    if (!m_recordDialog)
+        m_recordDialog = new ZeRecordDialog(this);
+    m_recordDialog->init();
+    // The dialog's loop also delivers hot-plug events, which may close this
+    // camera and open another: go on only with the camera the user chose.
+    const QPointer<ZeCam> chosen(m_cam);
+    const int result = m_recordDialog->exec();
+    if (result != QDialog::Accepted || !chosen || chosen != m_cam)
+        return;
+    const VideoParam param = m_recordDialog->getVideoParam();
+    if (m_cam->startRecord(param)) {
+        m_displayWidget->doRecord(true);
+        return;
+    }
+    ZeMsgBox box(kMsgTitle, ZeMapLoader::instance().value("id_record_refused").arg(ZeCam::recordFilePath(param)),
+                 MSG_OK, this);
+    box.display();
+}
+
+void ZeCamWidget::onRecordFailed(const QString& path)
+{
+    // The camera has ended the recording and closed the file.
+    m_displayWidget->doRecord(false);
+    ZeMsgBox box(kMsgTitle, ZeMapLoader::instance().value("id_record_failed").arg(path), MSG_OK, this);
+    box.display();
+}

@@ -12,6 +12,7 @@
 
 class ZeCam;
 class ZeDisplayWidget;
+class ZeRecordDialog;
 
 // The camera tab: keeps the device lists of both SDKs up to date across
 // hot-plug events, opens one camera at a time and wires it to the live
@@ -36,10 +37,13 @@ public:
     int m_sCount = 0;
     VorlicamDeviceV2 m_uDevices[ZE_MAX_DEVICES];
     VorlisamDevice m_sDevices[ZE_MAX_DEVICES];
+    // Made on the first recording and kept: its choices carry over.
+    ZeRecordDialog* m_recordDialog = nullptr;
 
 private slots:
     void onSnapBtnClicked();
     void onRecordBtnClicked();
+    void onRecordFailed(const QString& path);
 
 private:
     void enumUCams();

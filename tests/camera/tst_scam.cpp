@@ -1,5 +1,9 @@
 #include "zelibloader.h"
+#include "zemeasurebuffer.h"
 #include "zescam.h"
+#include "zevideoparam.h"
+
+#include "motreltest.h"
 
 #include "simtest.h"
 
@@ -7,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -260,6 +265,37 @@ private slots:
         QCOMPARE(image.first().at(1).toInt(), 1280);
         QCOMPARE(image.first().at(2).toInt(), 720);
         cam.closeDevice();
+    }
+
+    // Its frame handler feeds a running recording too.
+    void records()
+    {
+        QTemporaryDir out;
+        VorlisamDevice dev;
+        QVERIFY(plugDevice("s-7", "Record Sam", "rgb720", &dev));
+        ZeSCam cam(dev);
+        QCOMPARE(cam.openDevice(), 0);
+        ZeMeasureBuffer& mb = ZeMeasureBuffer::instance();
+        mb.imgWidth = cam.m_width;
+        mb.imgHeight = cam.m_height;
+        mb.roi = QRect();
+        VideoParam p;
+        p.format = VIDEO_FORMAT_AVI;
+        p.dir = out.path();
+        p.fileName = "sam";
+        QVERIFY(cam.startRecord(p));
+        QElapsedTimer t;
+        t.start();
+        while (cam.framesPushed() < 4 && t.elapsed() < 20000)
+            QTest::qWait(10);
+        QVERIFY(cam.framesPushed() >= 4);
+        cam.closeDevice();
+        QVERIFY(!cam.isRecording());
+        const mtest::ProbeInfo info = mtest::probe(out.filePath("sam.avi"));
+        QVERIFY2(info.ok, qPrintable(info.error));
+        QCOMPARE(info.width, 1280);
+        QCOMPARE(info.height, 720);
+        QCOMPARE(qint64(info.packets.size()), cam.framesPushed());
     }
 
     void failures_data()

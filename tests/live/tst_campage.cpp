@@ -16,6 +16,7 @@
 #include "zemeasurewidget.h"
 #include "zemiscpanel.h"
 #include "zepanelwidget.h"
+#include "zescam.h"
 #include "zetimerlabel.h"
 #include "zeucam.h"
 #include "zewbpanel.h"
@@ -199,15 +200,17 @@ private slots:
         QCOMPARE(listed(page).last(), QString("cam-16"));
     }
 
-    // Second-SDK devices are listed (only accepted models); this page opens
-    // none of them yet.
+    // Second-SDK devices are listed (only accepted models), and the first
+    // listed one is opened.
     void secondSdkListsOnlyAcceptedModels()
     {
         QCOMPARE(g_sam.plug("sam-f", "Webcam", "foreign"), 0);
         QCOMPARE(g_sam.plug("sam-a", "ScholarCam", "awb1080"), 0);
         ZeCamWidget page;
         QCOMPARE(samListed(page), QStringList{"sam-a"});
-        QVERIFY(!page.camera());
+        auto* open = qobject_cast<ZeSCam*>(page.camera());
+        QVERIFY(open);
+        QCOMPARE(open->deviceId(), QByteArray("sam-a"));
         QCOMPARE(g_sam.plug("sam-f2", "Webcam", "foreign"), 0);
         QCOMPARE(g_sam.plug("sam-b", "ScholarCam", "rgb720"), 0);
         page.enumCams();
