@@ -111,7 +111,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // language takes over unchanged. Every entry must still be equal to English
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
-    {"de", {}},
+    {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {}},
     {"es", {}},
     {"it", {}},
