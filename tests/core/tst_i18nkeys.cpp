@@ -112,7 +112,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
-    {"fr", {}},
+    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
     {"es", {}},
     {"it", {}},
     {"pt", {}},
