@@ -113,7 +113,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 const QMap<QString, QStringList> kSameAsEnglish = {
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
-    {"es", {}},
+    {"es", {"id_dc_usb", "id_no"}},
     {"it", {}},
     {"pt", {}},
     {"ptbr", {}},
