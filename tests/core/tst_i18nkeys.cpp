@@ -114,7 +114,7 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
     {"es", {"id_dc_usb", "id_no"}},
-    {"it", {}},
+    {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
     {"pt", {}},
     {"ptbr", {}},
 };
