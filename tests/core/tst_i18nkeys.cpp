@@ -115,7 +115,7 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
     {"es", {"id_dc_usb", "id_no"}},
     {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
-    {"pt", {}},
+    {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
     {"ptbr", {}},
 };
 
