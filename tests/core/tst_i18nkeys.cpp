@@ -116,7 +116,7 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"es", {"id_dc_usb", "id_no"}},
     {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
     {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
-    {"ptbr", {}},
+    {"ptbr", {"id_ok", "id_dc_usb", "id_dc_mp", "id_menu"}},
 };
 
 // Everything wrong with one language file against English, each problem
