@@ -86,6 +86,39 @@ ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value)
     }
 }
 
+bool writeValue(const QByteArray& fileBytes, const QByteArray& value, QByteArray* out)
+{
+    out->clear();
+    try {
+        auto image = Exiv2::ImageFactory::open(
+            reinterpret_cast<const Exiv2::byte*>(fileBytes.constData()), long(fileBytes.size()));
+        if (!image.get())
+            return false;
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        const Exiv2::ExifKey key("Exif.Photo.MakerNote");
+        for (auto it = exif.findKey(key); it != exif.end(); it = exif.findKey(key))
+            exif.erase(it);
+        Exiv2::Value::AutoPtr v = Exiv2::Value::create(Exiv2::undefined);
+        v->read(reinterpret_cast<const Exiv2::byte*>(value.constData()), long(value.size()), Exiv2::littleEndian);
+        exif.add(key, v.get());
+        image->setExifData(exif);
+        image->writeMetadata();
+        Exiv2::BasicIo& io = image->io();
+        if (io.open() != 0)
+            return false;
+        io.seek(0, Exiv2::BasicIo::beg);
+        const Exiv2::DataBuf buf = io.read(io.size());
+        io.close();
+        *out = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+        return !out->isEmpty();
+    } catch (Exiv2::AnyError& e) {
+        qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
+        out->clear();
+        return false;
+    }
+}
+
 } // namespace ZeMakerNote
 
 namespace ZeScopeDiagram {

@@ -64,6 +64,11 @@ enum ReadStatus { ReadOk, NoMakerNote, WrongType, Exiv2Failed };
 // read; another type is logged and gives WrongType. Exiv2's errors are
 // logged as "Exiv2: ...".
 ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value);
+// The picture's bytes with Exif.Photo.MakerNote replaced by value (undefined
+// type, little-endian); every other entry, the thumbnail and the picture data
+// stay as they are. False, with "Exiv2: ..." logged, when Exiv2 cannot read or
+// write the picture; out is then left empty.
+bool writeValue(const QByteArray& fileBytes, const QByteArray& value, QByteArray* out);
 
 } // namespace ZeMakerNote
 

@@ -153,6 +153,9 @@ private slots:
     void strokeGrabBox()
     {
         ZePen pen;
+        // Nothing drawn yet: nothing to grab, not even at the origin.
+        QVERIFY(!pen.isMoved(QPointF(0, 0)));
+        QCOMPARE(pen.isResized(QPointF(0, 0)), -1);
         pen.pts = {QPointF(10, 10), QPointF(60, 40)};
         QVERIFY(pen.isMoved(QPointF(7.5, 10)));
         QVERIFY(pen.isMoved(QPointF(60, 40)));

@@ -34,6 +34,8 @@ QRectF ZePen::boundingRect() const
 
 int ZePen::isResized(const QPointF& p) const
 {
+    if (pts.isEmpty())
+        return -1; // an empty path's box sits at the origin
     const ZeMeasureBuffer& mb = ZeMeasureBuffer::instance();
     const double r = mb.markRadius + mb.hitTolerance;
     const QRectF b = boundingRect();
@@ -50,6 +52,8 @@ int ZePen::isResized(const QPointF& p) const
 
 bool ZePen::isMoved(const QPointF& p) const
 {
+    if (pts.isEmpty())
+        return false;
     const double tol = ZeMeasureBuffer::instance().hitTolerance;
     return boundingRect().adjusted(-tol, -tol, tol, tol).contains(p);
 }

@@ -33,6 +33,10 @@ bool ZeSticker::isStickerPath(const QString& path)
 bool ZeSticker::setImage(const QString& path)
 {
     text = path;
+    if (path.isEmpty()) {
+        renderer->load(QByteArray()); // forget an earlier picture
+        return false;
+    }
     return renderer->load(path);
 }
 
