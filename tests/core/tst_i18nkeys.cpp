@@ -111,6 +111,9 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // language takes over unchanged. Every entry must still be equal to English
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
+    {"pl", {"id_ok", "id_dc_usb"}},
+    {"ru", {"id_dc_usb"}},
+    {"uk", {"id_dc_usb"}},
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {}},
     {"es", {}},
