@@ -111,6 +111,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // language takes over unchanged. Every entry must still be equal to English
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
+    {"ca", {"id_no", "id_dc_usb", "id_mb_text"}},
     {"du", {"id_ok", "id_camera", "id_dc_mp", "id_dc_usb", "id_mb_sticker"}},
     {"pl", {"id_ok", "id_dc_usb"}},
     {"ru", {"id_dc_usb"}},
