@@ -115,6 +115,7 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"du", {"id_ok", "id_camera", "id_dc_mp", "id_dc_usb", "id_mb_sticker"}},
     {"pl", {"id_ok", "id_dc_usb"}},
     {"ru", {"id_dc_usb"}},
+    {"tr", {"id_dc_usb"}},
     {"uk", {"id_dc_usb"}},
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {}},
