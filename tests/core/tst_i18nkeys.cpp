@@ -118,11 +118,11 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"tr", {"id_dc_usb"}},
     {"uk", {"id_dc_usb"}},
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
-    {"fr", {}},
-    {"es", {}},
-    {"it", {}},
-    {"pt", {}},
-    {"ptbr", {}},
+    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
+    {"es", {"id_dc_usb", "id_no"}},
+    {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
+    {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
+    {"ptbr", {"id_ok", "id_dc_usb", "id_dc_mp", "id_menu"}},
 };
 
 // Everything wrong with one language file against English, each problem
