@@ -113,7 +113,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 const QMap<QString, QStringList> kSameAsEnglish = {
     {"ca", {"id_no", "id_dc_usb", "id_mb_text"}},
     {"du", {"id_ok", "id_camera", "id_dc_mp", "id_dc_usb", "id_mb_sticker"}},
-    {"pl", {"id_ok", "id_dc_usb"}},
+    {"pl", {"id_ok", "id_dc_usb", "id_auto"}},
     {"ru", {"id_dc_usb"}},
     {"tr", {"id_dc_usb"}},
     {"uk", {"id_dc_usb"}},
