@@ -118,7 +118,7 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"tr", {"id_dc_usb"}},
     {"uk", {"id_dc_usb"}},
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
-    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
+    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope", "id_color_sat"}},
     {"es", {"id_dc_usb", "id_no"}},
     {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
     {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
