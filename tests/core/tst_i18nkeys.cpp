@@ -111,6 +111,12 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // language takes over unchanged. Every entry must still be equal to English
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
+    {"ca", {"id_no", "id_dc_usb", "id_mb_text", "id_color_contrast"}},
+    {"du", {"id_ok", "id_camera", "id_dc_mp", "id_dc_usb", "id_mb_sticker", "id_color_contrast"}},
+    {"pl", {"id_ok", "id_dc_usb", "id_auto"}},
+    {"ru", {"id_dc_usb"}},
+    {"tr", {"id_dc_usb"}},
+    {"uk", {"id_dc_usb"}},
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
     {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope", "id_color_sat"}},
     {"es", {"id_dc_usb", "id_no"}},
