@@ -1,5 +1,7 @@
 #include "zecam.h"
 
+#include "zebuffer.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -63,6 +65,8 @@ ZeCam::ZeCam(eCamType type)
 
 ZeCam::~ZeCam()
 {
+    // The writer must be gone before the members it reads.
+    stopRecord();
     freeFrameBuffer();
 }
 
@@ -73,6 +77,8 @@ int ZeCam::openDevice()
 
 void ZeCam::closeDevice()
 {
+    // A file is always finished when its camera goes away.
+    stopRecord();
     m_width = 0;
     m_height = 0;
     freeFrameBuffer();

@@ -5,6 +5,7 @@
 #include "zecamparams.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -74,11 +75,31 @@ public:
     // Bytes of a frame buffer with rows of width × 3 bytes padded to 4.
     static long frameBufferSize(int width, int height);
 
-    // Recording (frame pool and writer thread).
+    // Recording (frame pool and writer thread). startRecord fixes the
+    // recorded region: the crop rectangle of the measurement context when it
+    // describes this camera's frame, else the whole frame; clipped to the
+    // frame and cut to even width and height. False when already recording,
+    // when the folder cannot be made, the region is empty or the encoder
+    // refuses the file.
     bool startRecord(const VideoParam& param);
+    // Ends a recording (frames still waiting are dropped) and finishes the
+    // file; nothing when none runs.
     void stopRecord();
+    // Copies the recorded region of a frame with padded rows into the pool.
     void doEventRecord(void* frame);
     static void recordThreadFunc(void* cam);
+
+    // The file a recording with these parameters writes.
+    static QString recordFilePath(const VideoParam& param);
+
+    bool isRecording() const { return m_encoder != nullptr; }
+    // The file of the running or last recording, and its region.
+    QString recordPath() const { return m_recordPath; }
+    QRect recordRect() const { return m_recordRect; }
+    // Frames the writer handed to the encoder in the running or last recording.
+    long long framesPushed() const { return m_framesPushed; }
+    // CPU time of the last writer thread, in microseconds (after it ended).
+    long long writerCpuUs() const { return m_writerCpuUs; }
 
 signals:
     void eventImage(void* data, int w, int h);
@@ -89,6 +110,9 @@ signals:
     void eventWbR(long value);
     void eventWbG(long value);
     void eventWbB(long value);
+    // The file could no longer be written: the recording was ended and the
+    // file closed with what had been written.
+    void recordFailed(const QString& path);
 
 public:
     eCamType m_type;
@@ -107,9 +131,19 @@ public:
     std::atomic<bool> m_recording{false};
 
 protected:
+    // GUI thread, queued from the writer after a failed write.
+    void onRecordWriteFailed(int generation);
+
     // Allocates m_frameBuf for the current m_width × m_height.
     bool allocFrameBuffer();
     void freeFrameBuffer();
+
+private:
+    QRect m_recordRect;
+    QString m_recordPath;
+    int m_recordGeneration = 0;
+    std::atomic<long long> m_framesPushed{0};
+    std::atomic<long long> m_writerCpuUs{0};
 };
 
 #endif

@@ -205,6 +205,8 @@ void ZeUCam::doEventImage()
     // The buffer was sized for the opened size; anything else is not ours to show.
     if (w != m_width || h != m_height)
         return;
+    if (m_recording)
+        doEventRecord(m_frameBuf);
     emit eventImage(m_frameBuf, w, h);
 }
 

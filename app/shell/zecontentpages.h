@@ -1,22 +1,14 @@
 #ifndef ZECONTENTPAGES_H
 #define ZECONTENTPAGES_H
 
-// The content pages of the tab page. Each is an empty page for now; the
-// areas that fill them replace their class here one by one.
+// The content pages of the tab page. The empty ones wait for the areas that
+// fill them to replace their class here.
 #include "zecontentwidget.h"
+// The camera page (tab 2) lives with the live view.
+#include "zecamwidget.h"
 // The lessons (tab 1) and the glossary (tab 5) live with the library.
 #include "zeglossarywidget.h"
 #include "zescopewidget.h"
-
-// Tab 2: the live camera.
-class ZeCamWidget : public ZeContentWidget
-{
-    Q_OBJECT
-public:
-    explicit ZeCamWidget(QWidget* parent = nullptr);
-    // Looks for cameras again after a hot-plug notification.
-    void enumCams();
-};
 
 // Tab 3: the sample pictures.
 class ZeSampleWidget : public ZeContentWidget

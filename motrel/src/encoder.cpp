@@ -279,10 +279,10 @@ void CEncoder::preparePacket()
     m_packet->stream_index = m_stream->index;
 }
 
-void CEncoder::Push(const void* pixels, int timestampMs)
+bool CEncoder::Push(const void* pixels, int timestampMs)
 {
     if (!pixels || !m_rgbFrame)
-        return;
+        return true;
 
     uint32_t t = uint32_t(timestampMs);
     if (timestampMs == 0) {
@@ -299,6 +299,7 @@ void CEncoder::Push(const void* pixels, int timestampMs)
         std::memcpy(m_rgbFrame->data[0] + size_t(row) * m_rgbFrame->linesize[0],
                     src + size_t(row) * rowBytes, rowBytes);
 
+    bool written = true;
     if (av_frame_make_writable(m_frame) >= 0 && sws_scale_frame(m_converter, m_frame, m_rgbFrame) >= 0) {
         m_presentationTime += uint32_t(t - m_lastTimestamp);
         m_lastTimestamp = t;
@@ -311,7 +312,8 @@ void CEncoder::Push(const void* pixels, int timestampMs)
             m_lastPts = pts;
             while (avcodec_receive_packet(m_context, m_packet) >= 0) {
                 preparePacket();
-                av_interleaved_write_frame(m_muxer, m_packet);
+                if (av_interleaved_write_frame(m_muxer, m_packet) < 0)
+                    written = false;
                 av_packet_unref(m_packet);
             }
         }
@@ -319,6 +321,11 @@ void CEncoder::Push(const void* pixels, int timestampMs)
 
     if (timestampMs == 0)
         m_firstFrame = false;
+    // The muxer writes through a buffer: a failed write shows up as the
+    // error of a later flush, and stays set on the file.
+    if (m_muxer && m_muxer->pb && m_muxer->pb->error < 0)
+        written = false;
+    return written;
 }
 
 void CEncoder::Close()
@@ -387,8 +394,7 @@ extern "C" MOTREL_API MOTREL_RESULT Encoder_Push(HEncoder h, const void* rgb24, 
     CEncoder* e = encoderOf(h);
     if (!e)
         return E_INVALIDARG;
-    e->Push(rgb24, timestampMs);
-    return S_OK;
+    return e->Push(rgb24, timestampMs) ? S_OK : E_FAIL;
 }
 
 extern "C" MOTREL_API void Encoder_Close(HEncoder h)

@@ -45,7 +45,9 @@ public:
 
     bool Open(const char* path, int width, int height, int quality, int64_t bitRate, float fps,
               const char* codecName);
-    void Push(const void* pixels, int timestampMs);
+    // False when the file could not be written (disk full, file too big,
+    // folder gone); a frame the encoder drops is not a failure.
+    bool Push(const void* pixels, int timestampMs);
     void Close();
 
     // For tests: what was chosen at open.

@@ -1,0 +1,76 @@
+#ifndef ZEWBPANEL_H
+#define ZEWBPANEL_H
+
+#include "zepanel.h"
+
+// The white-balance sections. The base declares what the camera page wires;
+// each kind takes only the readings it has a control for. For now the kinds
+// are their frames, signals and setters.
+class ZeWbPanel : public ZePanel
+{
+    Q_OBJECT
+public:
+    explicit ZeWbPanel(QWidget* parent = nullptr);
+
+    virtual void setWbTemp(long value);
+    virtual void setWbTint(long value);
+    virtual void setWbR(long value);
+    virtual void setWbG(long value);
+    virtual void setWbB(long value);
+
+signals:
+    void awbOnce();
+    void awbStateChanged(int state);
+    void wbTempValueChanged(long value);
+    void wbTintValueChanged(long value);
+    void wbRValueChanged(long value);
+    void wbGValueChanged(long value);
+    void wbBValueChanged(long value);
+};
+
+// Automatic white balance and colour temperature.
+class ZeAWbPanel : public ZeWbPanel
+{
+    Q_OBJECT
+public:
+    explicit ZeAWbPanel(QWidget* parent = nullptr);
+
+    void setWbTemp(long value) override;
+
+    void enablePanel(const bool& enable) override;
+    void initParams(const CamParams& params) override;
+    void initConent() override;
+};
+
+// Automatic white balance and the red, green and blue gains.
+class ZeRgbWbPanel : public ZeWbPanel
+{
+    Q_OBJECT
+public:
+    explicit ZeRgbWbPanel(QWidget* parent = nullptr);
+
+    void setWbR(long value) override;
+    void setWbG(long value) override;
+    void setWbB(long value) override;
+
+    void enablePanel(const bool& enable) override;
+    void initParams(const CamParams& params) override;
+    void initConent() override;
+};
+
+// Colour temperature and tint with a one-shot balance.
+class ZeTWbPanel : public ZeWbPanel
+{
+    Q_OBJECT
+public:
+    explicit ZeTWbPanel(QWidget* parent = nullptr);
+
+    void setWbTemp(long value) override;
+    void setWbTint(long value) override;
+
+    void enablePanel(const bool& enable) override;
+    void initParams(const CamParams& params) override;
+    void initConent() override;
+};
+
+#endif
