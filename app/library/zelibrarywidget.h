@@ -3,8 +3,10 @@
 
 #include "zebrowsewidget.h"
 
+class ZeDisplayWidget;
+
 // Tab 4: the pictures the user saved, newest first; cards can be renamed and
-// deleted.
+// deleted, and a click reopens the picture for annotating and saving.
 class ZeLibraryWidget : public ZeBrowseWidget
 {
     Q_OBJECT
@@ -13,6 +15,11 @@ public:
 
     void handleEnter(const int& index) override;
     void handleExit() override;
+
+    ZeDisplayWidget* displayWidget() const { return m_displayWidget; }
+
+private:
+    ZeDisplayWidget* m_displayWidget = nullptr;
 };
 
 #endif

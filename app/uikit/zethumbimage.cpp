@@ -15,6 +15,12 @@ constexpr double kFramePen = 1.6;
 
 ZeThumbImage::ZeThumbImage(const bool& fitInside, QWidget* parent) : ZeImageView(fitInside, parent)
 {
+}
+
+QPushButton* ZeThumbImage::deleteButton()
+{
+    if (m_deleteBtn)
+        return m_deleteBtn;
     m_deleteBtn = new QPushButton(this);
     m_deleteBtn->setFlat(true);
     m_deleteBtn->setFixedSize(ZeScaled(36), ZeScaled(36));
@@ -27,6 +33,7 @@ ZeThumbImage::ZeThumbImage(const bool& fitInside, QWidget* parent) : ZeImageView
     layout->setContentsMargins(m, m, m, m);
     layout->addWidget(m_deleteBtn, 0, Qt::AlignTop | Qt::AlignRight);
     m_deleteBtn->hide();
+    return m_deleteBtn;
 }
 
 void ZeThumbImage::setThumbImage(const QString& path, const bool& useThumbnail)
@@ -85,13 +92,13 @@ void ZeThumbImage::mousePressEvent(QMouseEvent* event)
 void ZeThumbImage::enterEvent(QEvent* event)
 {
     if (deletable)
-        m_deleteBtn->show();
+        deleteButton()->show();
     ZeImageView::enterEvent(event);
 }
 
 void ZeThumbImage::leaveEvent(QEvent* event)
 {
-    if (deletable)
+    if (deletable && m_deleteBtn)
         m_deleteBtn->hide();
     ZeImageView::leaveEvent(event);
 }

@@ -24,7 +24,8 @@ public:
     void paint(QPainter& painter) override;
 
     QSvgRenderer* svgRenderer() const { return m_svgRenderer; }
-    QPushButton* deleteButton() const { return m_deleteBtn; }
+    // Made on first use: most thumbnails (strips, pickers) never offer it.
+    QPushButton* deleteButton();
 
     // Set directly by the owners.
     int index = -1;
@@ -47,7 +48,7 @@ protected:
 
 private:
     QSvgRenderer* m_svgRenderer = nullptr;
-    QPushButton* m_deleteBtn;
+    QPushButton* m_deleteBtn = nullptr;
 };
 
 #endif

@@ -15,29 +15,34 @@
 
 ZeThumbLabel::ZeThumbLabel(QWidget* parent) : QWidget(parent)
 {
-    const QFont font = ZeFont::instance().getFont(FONT_ROBOTO_REGULAR, FONT_LEVAL_18, 2);
     m_textLabel = new QLabel(this);
-    m_textLabel->setFont(font);
+    m_textLabel->setFont(ZeFont::instance().getFont(FONT_ROBOTO_REGULAR, FONT_LEVAL_18, 2));
     m_textLabel->setAlignment(Qt::AlignCenter);
-
-    m_edit = new QLineEdit(m_textLabel);
-    m_edit->setFont(font);
-    m_edit->setStyleSheet("background-color:white;border:1px solid black;");
-    m_edit->setSizePolicy(QSizePolicy::Minimum, m_edit->sizePolicy().verticalPolicy());
-    connect(m_edit, &QLineEdit::editingFinished, this, &ZeThumbLabel::onEditFinished);
-
-    QVBoxLayout* over = new QVBoxLayout(m_textLabel);
-    over->setContentsMargins(0, 0, 0, 0);
-    over->addWidget(m_edit);
     QHBoxLayout* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_textLabel);
-    setEditState(false);
+}
+
+void ZeThumbLabel::makeEdit()
+{
+    m_edit = new QLineEdit(m_textLabel);
+    m_edit->setFont(m_textLabel->font());
+    m_edit->setStyleSheet("background-color:white;border:1px solid black;");
+    m_edit->setSizePolicy(QSizePolicy::Minimum, m_edit->sizePolicy().verticalPolicy());
+    connect(m_edit, &QLineEdit::editingFinished, this, &ZeThumbLabel::onEditFinished);
+    QVBoxLayout* over = new QVBoxLayout(m_textLabel);
+    over->setContentsMargins(0, 0, 0, 0);
+    over->addWidget(m_edit);
 }
 
 void ZeThumbLabel::setEditState(const bool& editing)
 {
     m_editing = editing;
+    if (!m_edit) {
+        if (!editing)
+            return;
+        makeEdit();
+    }
     m_edit->setEnabled(editing);
     m_edit->setReadOnly(!editing);
     if (editing) {

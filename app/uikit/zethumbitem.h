@@ -18,9 +18,10 @@ public:
     void setEditState(const bool& editing);
     bool isEditing() const { return m_editing; }
 
-    // Owners set the caption's text and m_editable directly.
+    // Owners set the caption's text and m_editable directly. The edit box is
+    // made when an edit first starts: most captions are never edited.
     QLabel* m_textLabel;
-    QLineEdit* m_edit;
+    QLineEdit* m_edit = nullptr;
     bool m_editable = false;
 
 public slots:
@@ -33,6 +34,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void makeEdit();
     bool m_editing = false;
 };
 

@@ -1,122 +1,10 @@
-#include "zebrowserules.h"
-#include "zefont.h"
-#include "zeglobal.h"
-#include "zegridwidget.h"
-#include "zeimageview.h"
-#include "zelibrarywidget.h"
-#include "zemaploader.h"
-#include "zemsgbox.h"
-#include "zesamplewidget.h"
-#include "zethumbimage.h"
-#include "zethumbitem.h"
-#include "zethumbwidget.h"
+#include "browsetest.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
-
-// The library and sample pages on real folders: the library in
-// $HOME/Pictures (each test has a home of its own), the samples next to the
-// test program.
-namespace {
-
-void picture(const QString& path, const QColor& colour = QColor("#2f99bd"), int ageSeconds = 0)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(colour);
-    QVERIFY(img.save(path, QFileInfo(path).suffix().toLower() == "png" ? "PNG" : "JPG"));
-    if (ageSeconds) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
-                              QFileDevice::FileModificationTime));
-    }
-}
-
-QStringList names(const QList<tagZE_FInfo>& files)
-{
-    QStringList out;
-    for (const auto& f : files)
-        out << f.name;
-    return out;
-}
-
-QStringList fileNames(const QList<tagZE_FInfo>& files)
-{
-    QStringList out;
-    for (const auto& f : files)
-        out << QFileInfo(f.path).fileName();
-    return out;
-}
-
-QStringList onDisk(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-ZeThumbItem* card(const ZeBrowseWidget& page, int index)
-{
-    return qobject_cast<ZeThumbItem*>(page.thumbWidget()->item(index));
-}
-
-QString caption(const ZeBrowseWidget& page, int index)
-{
-    return card(page, index)->m_thumbLabel->m_textLabel->text();
-}
-
-// Types a name into a card's caption and confirms it, as a user does.
-void typeName(ZeBrowseWidget& page, int index, const QString& name)
-{
-    ZeThumbLabel* label = card(page, index)->m_thumbLabel;
-    label->setEditState(true);
-    label->m_edit->setText(name);
-    label->onEditFinished();
-}
-
-// Answers the next message box: remembers its text and closes it.
-class BoxWatcher : public QObject
-{
-public:
-    QStringList texts;
-    BoxWatcher()
-    {
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] {
-            auto* box = dynamic_cast<ZeMsgBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            for (QLabel* l : box->findChildren<QLabel*>())
-                if (l->wordWrap())
-                    texts << l->text();
-            box->close();
-        });
-        timer->start(20);
-    }
-};
-
-void clickDelete(ZeBrowseWidget& page, int index)
-{
-    ZeThumbImage* thumb = card(page, index)->m_thumbImage;
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(thumb, &enter);
-    QTest::mouseClick(thumb->deleteButton(), Qt::LeftButton);
-}
-
-} // namespace
-
+// The library page and the folder rules both pages share.
 class TestBrowsePages : public QObject
 {
     Q_OBJECT
     QString m_lib;
-    QString m_samples;
 
 private slots:
     void initTestCase()
@@ -127,19 +15,9 @@ private slots:
         m_lib = ZeBrowseRules::libraryFolder();
         QVERIFY(m_lib.startsWith(QDir::homePath() + "/Pictures/"));
         QVERIFY(m_lib.endsWith("/Orvana Glimmer Education Series"));
-        m_samples = QCoreApplication::applicationDirPath() + "/sample";
-        QCOMPARE(ZeBrowseRules::sampleFolder(), m_samples);
     }
-    void init()
-    {
-        QDir(m_lib).removeRecursively();
-        QDir(m_samples).removeRecursively();
-    }
-    void cleanupTestCase()
-    {
-        QDir(m_lib).removeRecursively();
-        QDir(m_samples).removeRecursively();
-    }
+    void init() { QDir(m_lib).removeRecursively(); }
+    void cleanupTestCase() { QDir(m_lib).removeRecursively(); }
 
     void displayNames_data()
     {
@@ -343,71 +221,9 @@ private slots:
         QVERIFY(page.rightButton()->isHidden());
     }
 
-    void samplePageAndViewer()
+    void theLibraryFolderIsWhereTheDisplayPageSaves()
     {
-        QVERIFY(QDir().mkpath(m_samples));
-        picture(m_samples + "/02_Blood_Smear.jpg", Qt::red);
-        picture(m_samples + "/01_Onion_Skin.jpg", Qt::yellow);
-        picture(m_samples + "/03_Pond_Water.png", Qt::green);
-        ZeSampleWidget page;
-        page.resize(1920, 1000);
-        page.show();
-        QCOMPARE(page.type(), WIDGET_SAMPLE);
-        QCOMPARE(names(page.files()), QStringList({"Onion Skin", "Blood Smear", "Pond Water"}));
-        QVERIFY(!card(page, 0)->m_thumbLabel->m_editable);
-        QVERIFY(!card(page, 0)->m_thumbImage->deletable);
-        QVERIFY(page.rightButton()->isHidden());
-
-        QTest::mouseClick(card(page, 0)->m_thumbImage, Qt::LeftButton);
-        ZeSampleDisplayWidget* viewer = page.displayWidget();
-        QVERIFY(viewer);
-        QCOMPARE(page.stackedWidget()->currentWidget(), viewer);
-        QVERIFY(!page.rightButton()->isHidden());
-        QCOMPARE(viewer->m_nameLabel->text(), QString("Onion Skin"));
-        QCOMPARE(viewer->m_imageView->image().pixelColor(5, 5).red() > 200, true);
-        QVERIFY(!viewer->m_prevBtn->isEnabled());
-        QVERIFY(viewer->m_nextBtn->isEnabled());
-
-        QTest::mouseClick(viewer->m_nextBtn, Qt::LeftButton);
-        QCOMPARE(page.curIndex(), 1);
-        QCOMPARE(viewer->m_nameLabel->text(), QString("Blood Smear"));
-        QVERIFY(viewer->m_prevBtn->isEnabled());
-        QVERIFY(viewer->m_nextBtn->isEnabled());
-        QTest::mouseClick(viewer->m_nextBtn, Qt::LeftButton);
-        QCOMPARE(viewer->m_nameLabel->text(), QString("Pond Water"));
-        QVERIFY(!viewer->m_nextBtn->isEnabled());
-        QTest::mouseClick(viewer->m_prevBtn, Qt::LeftButton);
-        QCOMPARE(viewer->m_nameLabel->text(), QString("Blood Smear"));
-
-        // "BACK": the same browser page, the folder not read again.
-        picture(m_samples + "/04_Cheek_Cells.jpg");
-        page.onRightBtnClicked();
-        QVERIFY(!page.displayWidget());
-        QCOMPARE(page.stackedWidget()->currentWidget(), page.thumbWidget());
-        QVERIFY(page.rightButton()->isHidden());
-        QCOMPARE(page.files().size(), 3);
-        QCOMPARE(page.thumbWidget()->pageIndex(), 0);
-    }
-
-    void noSampleFolderListsNothing()
-    {
-        ZeSampleWidget page;
-        QVERIFY(!QDir(m_samples).exists());
-        QCOMPARE(page.files().size(), 0);
-    }
-
-    // The pictures the build makes for the sample folder.
-    void shippedSamplesListInFileOrder()
-    {
-        const QList<tagZE_FInfo> files = ZeBrowseRules::listFiles(ZE_OUT_DIR "/sample", true);
-        QVERIFY(files.size() >= 9);
-        QCOMPARE(files.first().name, QString("Onion Epidermis"));
-        for (const auto& f : files) {
-            QVERIFY2(!f.name.contains('_') && !f.name.isEmpty(), qPrintable(f.path));
-        }
-        QStringList sorted = fileNames(files);
-        std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(fileNames(files), sorted);
+        QCOMPARE(ZeBrowseRules::libraryFolder(), ZeDisplayWidget::pictureFolder());
     }
 };
 

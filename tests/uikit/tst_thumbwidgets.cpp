@@ -226,7 +226,7 @@ private slots:
         QTest::mouseDClick(label->m_textLabel, Qt::LeftButton);
         QCOMPARE(label->isEditing(), editable);
         if (!editable) {
-            QVERIFY(label->m_edit->isHidden());
+            QVERIFY(!label->m_edit || label->m_edit->isHidden());
             return;
         }
         QVERIFY(label->m_edit->isVisible());
