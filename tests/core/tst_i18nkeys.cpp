@@ -112,7 +112,7 @@ const QStringList kKeptNames = {"Glimmer Education Series"};
 // (a stale one fails), so the list stays short and true.
 const QMap<QString, QStringList> kSameAsEnglish = {
     {"de", {"id_ok", "id_dc_usb", "id_dc_mp", "id_mb_text"}},
-    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope"}},
+    {"fr", {"id_ok", "id_dc_usb", "id_menu", "id_microscope", "id_color_sat"}},
     {"es", {"id_dc_usb", "id_no"}},
     {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
     {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
