@@ -123,6 +123,12 @@ const QMap<QString, QStringList> kSameAsEnglish = {
     {"it", {"id_ok", "id_no", "id_dc_usb", "id_dc_mp", "id_menu"}},
     {"pt", {"id_ok", "id_dc_usb", "id_menu"}},
     {"ptbr", {"id_ok", "id_dc_usb", "id_dc_mp", "id_menu"}},
+    {"ja", {"id_ok", "id_dc_usb"}},
+    {"ko", {"id_dc_usb"}},
+    {"hans", {"id_dc_usb"}},
+    {"hant", {"id_dc_usb"}},
+    {"th", {"id_dc_usb"}},
+    {"id", {"id_ok", "id_dc_usb", "id_menu"}},
 };
 
 // Everything wrong with one language file against English, each problem
