@@ -1,0 +1,365 @@
+// Takes the pictures of the help document: drives the real main window at
+// 1280x720 on the stand-in cameras, in a home folder of its own holding a few
+// made-up pictures, and saves each page the chapters show into the output
+// folder, with the tool-bar icons drawn from the resources.
+// Usage: ze_helpshots <source dir> <output dir> <probe dir> <library dir>
+// Run offscreen (QT_QPA_PLATFORM=offscreen); it sets HOME and the device-list
+// variables itself, before anything reads them.
+#include "mainwindow.h"
+#include "zebutton.h"
+#include "zecam.h"
+#include "zechromepanel.h"
+#include "zecolorpanel.h"
+#include "zeexppanel.h"
+#include "zeflippanel.h"
+#include "zemiscpanel.h"
+#include "zewbpanel.h"
+#include "zecamwidget.h"
+#include "zecapturepanel.h"
+#include "zedisplayimageview.h"
+#include "zedisplaywidget.h"
+#include "zefont.h"
+#include "zeglossarywidget.h"
+#include "zelibloader.h"
+#include "zemaploader.h"
+#include "zemeasurebar.h"
+#include "zepanel.h"
+#include "zepanelwidget.h"
+#include "zerecorddialog.h"
+#include "zerecordpanel.h"
+#include "zescopepresentwidget.h"
+#include "zescopewidget.h"
+#include "zetabwidget.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString g_out;
+int g_failed = 0;
+
+bool saveImage(const QImage& img, const QString& name)
+{
+    const QString path = g_out + "/" + name + ".png";
+    if (img.isNull() || !img.save(path)) {
+        std::fprintf(stderr, "helpshots: %s was not made\n", qPrintable(name));
+        ++g_failed;
+        return false;
+    }
+    return true;
+}
+
+// Lets animations and the camera's frames settle before the grab.
+bool shot(QWidget* w, const QString& name, int settleMs = 250, const QRect& part = QRect())
+{
+    QTest::qWait(settleMs);
+    return saveImage(part.isNull() ? w->grab().toImage() : w->grab(part).toImage(), name);
+}
+
+// The side panel with the edge of the picture next to it.
+const QRect kPanelPart(0, 0, 480, 560);
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "helpshots: %s\n", what);
+    ++g_failed;
+}
+
+// Writes a device list the stand-in libraries read as the plugged cameras.
+void writeList(const QString& path, const QByteArray& lines)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(lines);
+}
+
+// A made-up micrograph for the library: stained cells on a bright field.
+QImage madePicture(int seed)
+{
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    QRandomGenerator rng(quint32(seed * 7919 + 17));
+    const QColor field = QColor::fromHsv(30 + seed * 50 % 300, 25, 235);
+    img.fill(field);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor stain = QColor::fromHsv(200 + seed * 40 % 160, 140, 150);
+    for (int i = 0; i < 60; ++i) {
+        const QPointF c(rng.bounded(1920), rng.bounded(1080));
+        const double r = 40 + rng.bounded(80);
+        QColor fill = stain.lighter(110 + rng.bounded(60));
+        fill.setAlpha(150);
+        p.setPen(QPen(stain.darker(160), 4));
+        p.setBrush(fill);
+        p.drawEllipse(c, r * 1.3, r);
+        p.setBrush(stain.darker(200));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(c, r * 0.25, r * 0.22);
+    }
+    return img;
+}
+
+// Hovers the probe point of a part, as the pointer would.
+bool hover(ZeScopePresentWidget* page, const QString& probes, int part)
+{
+    QFile f(probes);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonArray p =
+        QJsonDocument::fromJson(f.readAll()).object().value(QString::number(part)).toArray();
+    if (p.size() != 2)
+        return false;
+    ZeScopeGraphWidget* g = page->imageView()->graphWidget();
+    const double s = page->imageView()->viewScale();
+    const QPointF o = page->imageView()->viewOffset();
+    const QPoint pos(qRound(p[0].toDouble() * s + o.x()), qRound(p[1].toDouble() * s + o.y()));
+    QMouseEvent ev(QEvent::MouseMove, pos, g->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(g, &ev);
+    return g->highlighted() == part;
+}
+
+ZeCamWidget* cameraPage(MainWindow& w)
+{
+    return qobject_cast<ZeCamWidget*>(w.m_tabWidget->currentPage());
+}
+
+bool waitForFrame(ZeCamWidget* page)
+{
+    return QTest::qWaitFor(
+        [page]() { return page->camera() && !page->m_displayWidget->m_view->image().isNull(); },
+        10000);
+}
+
+// Opens one section of the camera side panel and closes the others.
+void openOnly(ZePanelWidget* side, ZePanel* open)
+{
+    for (ZePanel* p : side->findChildren<ZePanel*>())
+        if (p != side->m_capturePanel && p->m_navBar)
+            p->setCollapse(p == open);
+}
+
+void lessons(MainWindow& window, const QString& probes)
+{
+    window.onMenuItemSelected(1);
+    auto* page = qobject_cast<ZeScopeWidget*>(window.m_tabWidget->currentPage());
+    if (!page)
+        return fail("the lessons page did not open");
+    shot(&window, "lessons_cards", 700);
+    struct Part { int lesson; const char* probes; int part; const char* name; };
+    const Part parts[] = {
+        {0, "compound", 5, "lesson_compound"},
+        {2, "stereo", 8, "lesson_stereo"},
+    };
+    for (const Part& s : parts) {
+        page->presentAt(s.lesson);
+        QTest::qWait(150);
+        auto* lesson = qobject_cast<ZeScopePresentWidget*>(page->lessonPage());
+        if (!lesson || !hover(lesson, probes + "/" + s.probes + ".probes.json", s.part))
+            fail("a lesson part was not hit");
+        else
+            shot(&window, s.name, 600);
+    }
+    page->presentAt(1);
+    shot(&window, "lesson_camera", 600);
+}
+
+void camera(MainWindow& window, const QString& camList, const QString& samList)
+{
+    window.onMenuItemSelected(2);
+    ZeCamWidget* page = cameraPage(window);
+    if (!page || !waitForFrame(page))
+        return fail("the camera page shows no picture");
+    ZePanelWidget* side = page->m_displayWidget->m_panelWidget;
+    openOnly(side, nullptr);
+    shot(&window, "camera_live", 700);
+
+    struct Section { ZePanel* panel; const char* name; };
+    const Section sections[] = {
+        {static_cast<ZePanel*>(side->m_expPanel), "panel_exposure"},
+        {static_cast<ZePanel*>(side->m_wbPanel), "panel_whitebalance"},
+        {static_cast<ZePanel*>(side->m_colorPanel), "panel_colour"},
+        {static_cast<ZePanel*>(side->m_chromePanel), "panel_colourmode"},
+        {static_cast<ZePanel*>(side->m_flipPanel), "panel_flip"},
+    };
+    for (const Section& s : sections) {
+        if (!s.panel) {
+            fail("a side panel section is missing");
+            continue;
+        }
+        openOnly(side, s.panel);
+        shot(&window, s.name, 150, kPanelPart);
+    }
+    openOnly(side, nullptr);
+
+    // Snapshot and the measurement panel with each picker.
+    emit side->m_capturePanel->snapBtnCicked();
+    if (!page->m_displayWidget->isSnapshot())
+        return fail("the snapshot did not start");
+    shot(&window, "snapshot", 150);
+    ZeMeasureBar* bar = page->m_displayWidget->m_measureBar;
+    struct Tool { int id; const char* name; };
+    const Tool tools[] = {
+        {ACTION_LINE, "measure_line"},   {ACTION_SHAPE, "measure_shape"},
+        {ACTION_TEXT, "measure_text"},   {ACTION_STICKER, "measure_sticker"},
+        {ACTION_BORDER, "measure_frame"}, {ACTION_COMPARE, "measure_compare"},
+        {ACTION_RULER, "measure_ruler"},
+    };
+    for (const Tool& t : tools) {
+        ZeToolButton* b = bar->buttons.value(t.id);
+        if (!b || !b->isEnabled()) {
+            fail("a tool-bar button is missing or off");
+            continue;
+        }
+        b->click();
+        // A picker is about the panel; the line shows on the whole page.
+        shot(&window, t.name, 150, t.id == ACTION_LINE || t.id == ACTION_RULER ? QRect() : kPanelPart);
+        // A second click ends a mode; a picker that stays is left for the next.
+        if (bar->buttons.value(t.id)->isChecked())
+            bar->buttons.value(t.id)->click();
+        QTest::qWait(50);
+    }
+    if (page->m_displayWidget->m_cancelBtn)
+        page->m_displayWidget->m_cancelBtn->click();
+    QTest::qWait(300);
+
+    // The record dialog, then a few seconds of recording.
+    bool grabbed = false;
+    QTimer::singleShot(0, [&]() {
+        if (!QTest::qWaitFor([]() { return QApplication::activeModalWidget() != nullptr; }, 5000))
+            return;
+        auto* dlg = qobject_cast<ZeRecordDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        // The name the dialog proposes is the time of day; a fixed one keeps the picture the same.
+        dlg->m_recordPanel->setFileName("20261005101500");
+        QTest::qWait(150);
+        grabbed = saveImage(dlg->grab().toImage(), "record_dialog");
+        emit dlg->m_startBtn->clicked();
+    });
+    emit side->m_capturePanel->recordBtnClicked();
+    if (!grabbed)
+        fail("the record dialog did not show");
+    if (page->camera() && page->camera()->isRecording()) {
+        shot(&window, "recording", 1200);
+        emit side->m_capturePanel->recordBtnClicked();
+        QTest::qWait(300);
+    } else {
+        fail("the recording did not start");
+    }
+
+    // A camera of the second kind has the sharpness and noise section.
+    writeList(camList, "");
+    if (!QTest::qWaitFor([page]() { return !page->camera(); }, 5000))
+        fail("the camera did not go when unplugged");
+    writeList(samList, "dev1|awb1080|Bench Microscope\n");
+    if (!waitForFrame(page)) {
+        fail("the second camera shows no picture");
+    } else {
+        openOnly(side, static_cast<ZePanel*>(side->m_miscPanel));
+        shot(&window, "panel_sharpness", 300, kPanelPart);
+    }
+
+    // Unplug everything: the page says there is no camera.
+    writeList(samList, "");
+    if (!QTest::qWaitFor([page]() { return !page->camera(); }, 5000))
+        fail("the camera did not go when unplugged");
+    shot(&window, "camera_none", 400);
+}
+
+void toolIcons()
+{
+    const char* names[] = {"line",   "arrow", "shape", "text", "pen",     "sticker", "border",
+                           "crop",   "select", "undo", "redo", "compare", "ruler",   "guides"};
+    for (const char* n : names) {
+        QIcon icon(QString(":/images/measure/%1.svg").arg(n));
+        // The icons are drawn for the blue of the bar; on white some vanish.
+        QImage img(128, 128, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor("#2f99bd"));
+        QPainter p(&img);
+        icon.paint(&p, img.rect().adjusted(16, 16, -16, -16));
+        p.end();
+        saveImage(img, QString("tool_%1").arg(n));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s srcdir outdir probedir libdir\n", argv[0]);
+        return 2;
+    }
+    // A home of its own, so nothing of the user's shows and nothing is left there.
+    QTemporaryDir tmp(QDir::tempPath() + "/ze-helpshots-XXXXXX");
+    if (!tmp.isValid())
+        return 1;
+    // The record dialog shows the folder: a plain home path reads well there.
+    const QDir home(tmp.path() + "/home/pupil");
+    QDir().mkpath(home.path());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_PICTURES_DIR");
+    const QString camList = home.path() + "/kelcam.devices";
+    const QString samList = home.path() + "/kelsam.devices";
+    writeList(camList, "scope1|hd1080|Class Microscope\n");
+    writeList(samList, "");
+    qputenv("KELCAM_SIM", camList.toLocal8Bit());
+    qputenv("KELSAM_SIM", samList.toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    const QString src = QString::fromLocal8Bit(argv[1]);
+    g_out = QString::fromLocal8Bit(argv[2]);
+    const QString probes = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(g_out);
+    ZeMapLoader::instance().initFrom(src, "en");
+    ZeFont::instance().init();
+    ZeLibLoader::instance().initFrom(QString::fromLocal8Bit(argv[4]));
+
+    // Pictures taken on earlier days, as a class's library holds them.
+    const QString pictures = ZeDisplayWidget::pictureFolder();
+    QDir().mkpath(pictures);
+    const QDateTime day(QDate(2026, 10, 5), QTime(9, 12, 40));
+    for (int i = 0; i < 5; ++i)
+        madePicture(i).save(ZeDisplayWidget::proposedName(day.addSecs(i * 3700)) + ".JPG", "JPG", 90);
+
+    MainWindow window(0.6666667f, nullptr);
+    window.setMinimumSize(1280, 720);
+    window.resize(1280, 720);
+    window.move(0, 0);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    shot(&window, "launch", 500);
+    window.onGetStarted();
+    shot(&window, "menu", 500);
+    lessons(window, probes);
+    camera(window, camList, samList);
+    window.onMenuItemSelected(3);
+    shot(&window, "samples", 400);
+    window.onMenuItemSelected(4);
+    shot(&window, "library", 400);
+    window.onGlossaryTriggered();
+    shot(&window, "glossary", 400);
+    toolIcons();
+    std::printf("helpshots: %d pictures failed\n", g_failed);
+    return g_failed ? 1 : 0;
+}
