@@ -294,23 +294,25 @@ int main(int argc, char** argv)
     const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
 
     QString bodyHtml;
+    // Every chapter starts on a page of its own; the first needs no break.
     for (const Chapter& c : chapters)
-        bodyHtml += c.html;
+        bodyHtml += bodyHtml.isEmpty() ? QString(c.html).replace(" style=\"page-break-before: always\"", "")
+                                       : c.html;
     QTextDocument body;
     setUp(body, pdf, QSizeF(page.width(), page.height()), ctx);
     body.setHtml(bodyHtml);
-    // The first chapter's page break would leave an empty first page.
-    QTextBlock first = body.begin();
-    QTextCursor cur(first);
-    QTextBlockFormat bf = first.blockFormat();
-    bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-    cur.setBlockFormat(bf);
-
+    // The layout is made lazily; block positions hold only once all of it is done.
+    body.documentLayout()->documentSize();
+    body.pageCount();
     // Which page of the body each chapter starts on.
     QList<int> starts;
     for (QTextBlock b = body.begin(); b.isValid(); b = b.next())
         if (b.blockFormat().headingLevel() == 1)
             starts << int(body.documentLayout()->blockBoundingRect(b).top() / page.height());
+    if (qEnvironmentVariableIsSet("ZE_MKHELP_DEBUG"))
+        for (QTextBlock b = body.begin(); b.isValid(); b = b.next())
+            qDebug("%8.0f %6.0f %s", body.documentLayout()->blockBoundingRect(b).top(),
+                   body.documentLayout()->blockBoundingRect(b).height(), qPrintable(b.text().left(40)));
     if (starts.size() != chapters.size()) {
         std::fprintf(stderr, "mkhelp: %d chapter titles laid out for %d chapters\n",
                      int(starts.size()), int(chapters.size()));
