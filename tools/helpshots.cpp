@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QJsonArray>
+#include <QLibrary>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
@@ -333,6 +334,14 @@ int main(int argc, char** argv)
     ZeMapLoader::instance().initFrom(src, "en");
     ZeFont::instance().init();
     ZeLibLoader::instance().initFrom(QString::fromLocal8Bit(argv[4]));
+    // The first frames at full detail, not the quick coarse field of a start.
+    for (const char* lib : {"kelcam", "kelsam"}) {
+        QLibrary sim(QString::fromLocal8Bit(argv[4]) + "/lib" + lib);
+        using QuickStart = void (*)(int);
+        const QByteArray fn = QByteArray(lib).replace(0, 1, "K") + "Sim_SetQuickStart";
+        if (auto set = reinterpret_cast<QuickStart>(sim.resolve(fn.constData())))
+            set(0);
+    }
 
     // Pictures taken on earlier days, as a class's library holds them.
     const QString pictures = ZeDisplayWidget::pictureFolder();
