@@ -23,6 +23,8 @@
 #include "zelibloader.h"
 #include "zemaploader.h"
 #include "zemeasurebar.h"
+#include "zemeasurewidget.h"
+#include "zeshape.h"
 #include "zepanel.h"
 #include "zepanelwidget.h"
 #include "zerecorddialog.h"
@@ -154,6 +156,48 @@ void openOnly(ZePanelWidget* side, ZePanel* open)
             p->setCollapse(p == open);
 }
 
+// A snapshot as a pupil leaves it: a line across a cell, an arrow and a
+// label, each put on with its tool and moved as a drag would.
+void annotate(ZeCamWidget* page, QWidget* window)
+{
+    ZeMeasureBar* bar = page->m_displayWidget->m_measureBar;
+    auto* canvas = page->m_displayWidget->findChild<ZeMeasureWidget*>();
+    if (!canvas)
+        return fail("the snapshot has no canvas");
+    // What the pickers' pictures left on the canvas goes first.
+    for (int i = 0; i < 20 && bar->buttons.value(ACTION_UNDO)->isEnabled(); ++i)
+        bar->buttons.value(ACTION_UNDO)->click();
+    auto add = [&](int tool) -> ZeShape* {
+        const int before = canvas->shapes.size();
+        bar->buttons.value(tool)->click();
+        return canvas->shapes.size() > before ? canvas->shapes.last() : nullptr;
+    };
+    ZeShape* line = add(ACTION_LINE);
+    ZeShape* arrow = add(ACTION_ARROW);
+    ZeShape* text = add(ACTION_TEXT);
+    if (!line || !arrow || !text)
+        return fail("a tool put nothing on the snapshot");
+    // The styles a pupil would pick in the panel: thick, bright, large.
+    line->move(QPointF(-650, -300));
+    if (line->pts.size() >= 2)
+        line->resize(1, line->pts[0] + QPointF(560, 90));
+    line->color = QColor("yellow");
+    line->lineWidth = 6;
+    line->showLabel = true;
+    arrow->move(QPointF(420, 220));
+    arrow->color = QColor("blue");
+    arrow->lineWidth = 6;
+    text->text = "Onion cells, 100x";
+    text->fontSize = 30;
+    text->color = QColor("black");
+    text->move(QPointF(-560, 330));
+    for (ZeShape* s : canvas->shapes)
+        s->selected = false;
+    canvas->curShape = nullptr;
+    canvas->update();
+    shot(window, "snapshot_drawn", 150);
+}
+
 void lessons(MainWindow& window, const QString& probes)
 {
     window.onMenuItemSelected(1);
@@ -234,6 +278,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
             bar->buttons.value(t.id)->click();
         QTest::qWait(50);
     }
+    annotate(page, &window);
     if (page->m_displayWidget->m_cancelBtn)
         page->m_displayWidget->m_cancelBtn->click();
     QTest::qWait(300);

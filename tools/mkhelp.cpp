@@ -6,6 +6,7 @@
 // The chapters use a small part of Markdown:
 //   # Chapter title            (first line; one chapter per file)
 //   ## Section
+//   ---                        the next section starts on a new page
 //   paragraphs, "- " and "1. " lists, **bold**, *italic*
 //   | a | b |                  table rows (a row of dashes is skipped)
 //   ![Caption](name)           alone on a line: picture name.png, captioned
@@ -126,6 +127,7 @@ Chapter readChapter(Context& ctx, const QString& path)
     QString html, para;
     QString list; // "ul", "ol" or empty
     bool table = false;
+    bool newPage = false; // "---": the next section starts a page
     auto flush = [&]() {
         if (!para.isEmpty())
             html += "<p>" + inlineHtml(ctx, ch.file, para.trimmed()) + "</p>\n";
@@ -151,9 +153,16 @@ Chapter readChapter(Context& ctx, const QString& path)
             html += "<h1 style=\"page-break-before: always\">" + ch.title.toHtmlEscaped() + "</h1>\n";
             continue;
         }
+        if (line == "---") {
+            flush();
+            newPage = true;
+            continue;
+        }
         if (line.startsWith("## ")) {
             flush();
-            html += "<h2>" + inlineHtml(ctx, ch.file, line.mid(3).trimmed()) + "</h2>\n";
+            html += QString(newPage ? "<h2 style=\"page-break-before: always\">" : "<h2>")
+                    + inlineHtml(ctx, ch.file, line.mid(3).trimmed()) + "</h2>\n";
+            newPage = false;
             continue;
         }
         const QRegularExpressionMatch fig = figure.match(line);
