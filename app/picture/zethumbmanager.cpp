@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <exiv2/exiv2.hpp>
@@ -42,8 +41,13 @@ void logExiv2(const char* message)
 // ImageFactory::open would pick network access for "http://..." names.
 Exiv2::Image::AutoPtr openFile(const QString& path)
 {
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    return Exiv2::ImageFactory::open(io);
+    const std::string name = QFile::encodeName(path).toStdString();
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(name));
+    auto image = Exiv2::ImageFactory::open(io);
+    // As the path form does: an unknown type is an error, not a null image.
+    if (!image.get())
+        throw Exiv2::Error(Exiv2::kerFileContainsUnknownImageType, name);
+    return image;
 }
 
 } // namespace
@@ -112,15 +116,16 @@ bool ZeThumbManager::setThumbnail(const QString& path)
 
 QImage ZeThumbManager::getThumbnail(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    const QByteArray bytes = file.readAll();
-    file.close();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+    }
 
+    // Exiv2 reads only the metadata segments, not the whole picture: a page
+    // of saved pictures opens several times faster than from whole files.
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                               long(bytes.size()));
+        auto image = openFile(path);
         if (image.get()) {
             image->readMetadata();
             Exiv2::ExifThumbC thumb(image->exifData());
@@ -143,13 +148,7 @@ QImage ZeThumbManager::getThumbnail(const QString& path)
         logExiv2(e.what());
     }
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The content decides; the suffix only helps formats without a signature.
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = readBounded(reader, path);
+    const QImage picture = loadBounded(path);
     if (picture.isNull())
         return QImage();
     return picture.scaled(fallbackSize(picture.size()), Qt::IgnoreAspectRatio,
