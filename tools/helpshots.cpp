@@ -21,6 +21,7 @@
 #include "zefont.h"
 #include "zeglossarywidget.h"
 #include "zelibloader.h"
+#include "zelibrarywidget.h"
 #include "zemaploader.h"
 #include "zemeasurebar.h"
 #include "zemeasurewidget.h"
@@ -30,8 +31,12 @@
 #include "zerecorddialog.h"
 #include "zerecordpanel.h"
 #include "zescopepresentwidget.h"
+#include "zesamplewidget.h"
 #include "zescopewidget.h"
 #include "zetabwidget.h"
+#include "zethumbimage.h"
+#include "zethumbitem.h"
+#include "zethumbwidget.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,6 +47,7 @@
 #include <QLibrary>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -327,6 +333,49 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
     shot(&window, "camera_none", 400);
 }
 
+void samples(MainWindow& window)
+{
+    window.onMenuItemSelected(3);
+    auto* page = qobject_cast<ZeSampleWidget*>(window.m_tabWidget->currentPage());
+    if (!page || page->files().isEmpty())
+        return fail("the samples page lists no pictures");
+    shot(&window, "samples", 400);
+    page->onItemClicked(0);
+    shot(&window, "sample_view", 300);
+    page->onRightBtnClicked();
+}
+
+void library(MainWindow& window)
+{
+    window.onMenuItemSelected(4);
+    auto* page = qobject_cast<ZeLibraryWidget*>(window.m_tabWidget->currentPage());
+    if (!page || page->files().isEmpty())
+        return fail("the library page lists no pictures");
+    shot(&window, "library", 400);
+    const QList<ZeThumbItem*> cards = page->thumbWidget()->findChildren<ZeThumbItem*>();
+    if (cards.isEmpty())
+        return fail("the library shows no cards");
+    ZeThumbItem* card = cards.first();
+    const QRect around = QRect(card->mapTo(&window, QPoint(0, 0)), card->size()).adjusted(-40, -40, 40, 40);
+    // The pointer over a card shows its delete mark.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(card->m_thumbImage, &enter);
+    shot(&window, "library_delete", 150, around);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card->m_thumbImage, &leave);
+    // A double click on the name opens the edit box.
+    QLabel* name = card->m_thumbLabel->m_textLabel;
+    QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, name->rect().center());
+    if (!card->m_thumbLabel->isEditing())
+        fail("the name of a card did not open for editing");
+    else
+        shot(&window, "library_rename", 150, around);
+    card->m_thumbLabel->setEditState(false);
+    page->onItemClicked(0);
+    shot(&window, "library_open", 400);
+    page->onRightBtnClicked();
+}
+
 void toolIcons()
 {
     const char* names[] = {"line",   "arrow", "shape", "text", "pen",     "sticker", "border",
@@ -407,10 +456,8 @@ int main(int argc, char** argv)
     shot(&window, "menu", 500);
     lessons(window, probes);
     camera(window, camList, samList);
-    window.onMenuItemSelected(3);
-    shot(&window, "samples", 400);
-    window.onMenuItemSelected(4);
-    shot(&window, "library", 400);
+    samples(window);
+    library(window);
     window.onGlossaryTriggered();
     shot(&window, "glossary", 400);
     toolIcons();
