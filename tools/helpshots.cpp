@@ -210,7 +210,7 @@ void lessons(MainWindow& window, const QString& probes)
     auto* page = qobject_cast<ZeScopeWidget*>(window.m_tabWidget->currentPage());
     if (!page)
         return fail("the lessons page did not open");
-    shot(&window, "lessons_cards", 700);
+    shot(&window, "lessons_cards", 500);
     struct Part { int lesson; const char* probes; int part; const char* name; };
     const Part parts[] = {
         {0, "compound", 5, "lesson_compound"},
@@ -223,10 +223,10 @@ void lessons(MainWindow& window, const QString& probes)
         if (!lesson || !hover(lesson, probes + "/" + s.probes + ".probes.json", s.part))
             fail("a lesson part was not hit");
         else
-            shot(&window, s.name, 600);
+            shot(&window, s.name, 450);
     }
     page->presentAt(1);
-    shot(&window, "lesson_camera", 600);
+    shot(&window, "lesson_camera", 450);
 }
 
 void camera(MainWindow& window, const QString& camList, const QString& samList)
@@ -237,7 +237,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
         return fail("the camera page shows no picture");
     ZePanelWidget* side = page->m_displayWidget->m_panelWidget;
     openOnly(side, nullptr);
-    shot(&window, "camera_live", 700);
+    shot(&window, "camera_live", 400);
 
     struct Section { ZePanel* panel; const char* name; };
     const Section sections[] = {
@@ -307,7 +307,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
     if (!grabbed)
         fail("the record dialog did not show");
     if (page->camera() && page->camera()->isRecording()) {
-        shot(&window, "recording", 1200);
+        shot(&window, "recording", 1000);
         emit side->m_capturePanel->recordBtnClicked();
         QTest::qWait(300);
     } else {
@@ -339,7 +339,7 @@ void samples(MainWindow& window)
     auto* page = qobject_cast<ZeSampleWidget*>(window.m_tabWidget->currentPage());
     if (!page || page->files().isEmpty())
         return fail("the samples page lists no pictures");
-    shot(&window, "samples", 400);
+    shot(&window, "samples", 300);
     page->onItemClicked(0);
     shot(&window, "sample_view", 300);
     page->onRightBtnClicked();
@@ -351,7 +351,7 @@ void library(MainWindow& window)
     auto* page = qobject_cast<ZeLibraryWidget*>(window.m_tabWidget->currentPage());
     if (!page || page->files().isEmpty())
         return fail("the library page lists no pictures");
-    shot(&window, "library", 400);
+    shot(&window, "library", 300);
     const QList<ZeThumbItem*> cards = page->thumbWidget()->findChildren<ZeThumbItem*>();
     if (cards.isEmpty())
         return fail("the library shows no cards");
@@ -372,7 +372,7 @@ void library(MainWindow& window)
         shot(&window, "library_rename", 150, around);
     card->m_thumbLabel->setEditState(false);
     page->onItemClicked(0);
-    shot(&window, "library_open", 400);
+    shot(&window, "library_open", 300);
     page->onRightBtnClicked();
 }
 
@@ -451,15 +451,15 @@ int main(int argc, char** argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    shot(&window, "launch", 500);
+    shot(&window, "launch", 300);
     window.onGetStarted();
-    shot(&window, "menu", 500);
+    shot(&window, "menu", 300);
     lessons(window, probes);
     camera(window, camList, samList);
     samples(window);
     library(window);
     window.onGlossaryTriggered();
-    shot(&window, "glossary", 400);
+    shot(&window, "glossary", 300);
     toolIcons();
     std::printf("helpshots: %d pictures failed\n", g_failed);
     return g_failed ? 1 : 0;
