@@ -147,10 +147,16 @@ ZeCamWidget* cameraPage(MainWindow& w)
     return qobject_cast<ZeCamWidget*>(w.m_tabWidget->currentPage());
 }
 
+// Waits for a camera and a frame of its own: the view keeps the last
+// frame of a camera that went.
 bool waitForFrame(ZeCamWidget* page)
 {
+    const qint64 before = page->m_displayWidget->m_view->image().cacheKey();
     return QTest::qWaitFor(
-        [page]() { return page->camera() && !page->m_displayWidget->m_view->image().isNull(); },
+        [page, before]() {
+            const QImage& img = page->m_displayWidget->m_view->image();
+            return page->camera() && !img.isNull() && img.cacheKey() != before;
+        },
         10000);
 }
 

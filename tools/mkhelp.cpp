@@ -263,7 +263,9 @@ void drawDoc(QPainter& p, QTextDocument& doc, const QRect& page, int docPage)
 {
     p.save();
     p.translate(0, -docPage * page.height());
-    doc.drawContents(&p, QRectF(0, docPage * page.height(), page.width(), page.height()));
+    // A picture moved on to the next page may start a pixel or two above its
+    // top edge; the clip keeps that sliver off the bottom of this page.
+    doc.drawContents(&p, QRectF(0, docPage * page.height(), page.width(), page.height() - 4));
     p.restore();
 }
 
