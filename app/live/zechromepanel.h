@@ -3,8 +3,9 @@
 
 #include "zepanel.h"
 
+class QRadioButton;
+
 // The colour-mode section of the camera panels: colour or grey.
-// For now only its frame and signals.
 class ZeChromePanel : public ZePanel
 {
     Q_OBJECT
@@ -15,8 +16,19 @@ public:
     void initParams(const CamParams& params) override;
     void initConent() override;
 
+    QRadioButton* m_colorBtn = nullptr;
+    QRadioButton* m_grayBtn = nullptr;
+
 signals:
     void chromeModeChanged(int mode);
+
+private slots:
+    void onRadioBtnClicked();
+
+private:
+    QRadioButton* m_current = nullptr;
+    bool m_supported = false;
+    bool m_wired = false;
 };
 
 #endif

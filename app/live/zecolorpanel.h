@@ -3,9 +3,11 @@
 
 #include "zepanel.h"
 
+class ZeButton;
+class ZeValueControl;
+
 // The colour section of the camera panels: hue, saturation, brightness and
-// contrast.
-// For now only its frame and signals.
+// contrast. The camera sends no colour readings back.
 class ZeColorPanel : public ZePanel
 {
     Q_OBJECT
@@ -16,11 +18,23 @@ public:
     void initParams(const CamParams& params) override;
     void initConent() override;
 
+    ZeValueControl* m_hue = nullptr;
+    ZeValueControl* m_saturation = nullptr;
+    ZeValueControl* m_bright = nullptr;
+    ZeValueControl* m_contrast = nullptr;
+    ZeButton* m_defBtn = nullptr;
+
 signals:
     void hueValueChanged(long value);
     void saturationValueChanged(long value);
     void brightValueChanged(long value);
     void contrastValueChanged(long value);
+
+private slots:
+    void onDefBtnClicked();
+
+private:
+    bool m_defWired = false;
 };
 
 #endif

@@ -3,8 +3,9 @@
 
 #include "zepanel.h"
 
+class QCheckBox;
+
 // The flip section of the camera panels: vertical and horizontal mirroring.
-// For now only its frame and signals.
 class ZeFlipPanel : public ZePanel
 {
     Q_OBJECT
@@ -15,9 +16,22 @@ public:
     void initParams(const CamParams& params) override;
     void initConent() override;
 
+    QCheckBox* m_vFlipCkb = nullptr;
+    QCheckBox* m_hFlipCkb = nullptr;
+
 signals:
     void vFliped(bool bFlip);
     void hFliped(bool bFlip);
+
+private slots:
+    void onVFlipCkbToggled(bool checked);
+    void onHFlipCkbToggled(bool checked);
+
+private:
+    bool m_vSupported = false;
+    bool m_hSupported = false;
+    bool m_vWired = false;
+    bool m_hWired = false;
 };
 
 #endif

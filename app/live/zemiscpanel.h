@@ -3,8 +3,10 @@
 
 #include "zepanel.h"
 
+class ZeButton;
+class ZeValueControl;
+
 // The sharpness and noise-reduction section of the camera panels.
-// For now only its frame and signals.
 class ZeMiscPanel : public ZePanel
 {
     Q_OBJECT
@@ -15,9 +17,19 @@ public:
     void initParams(const CamParams& params) override;
     void initConent() override;
 
+    ZeValueControl* m_sharp = nullptr;
+    ZeValueControl* m_denoise = nullptr;
+    ZeButton* m_defBtn = nullptr;
+
 signals:
     void sharpnessValueChanged(long value);
     void denoiseValueChanged(long value);
+
+private slots:
+    void onDefBtnClicked();
+
+private:
+    bool m_defWired = false;
 };
 
 #endif

@@ -3,9 +3,15 @@
 
 #include "zepanel.h"
 
+#include <QList>
+
+class QCheckBox;
+class QVBoxLayout;
+class ZeButton;
+class ZeValueControl;
+
 // The white-balance sections. The base declares what the camera page wires;
-// each kind takes only the readings it has a control for. For now the kinds
-// are their frames, signals and setters.
+// each kind takes only the readings it has a control for.
 class ZeWbPanel : public ZePanel
 {
     Q_OBJECT
@@ -40,6 +46,19 @@ public:
     void enablePanel(const bool& enable) override;
     void initParams(const CamParams& params) override;
     void initConent() override;
+
+    QCheckBox* m_awbCkb = nullptr;
+    ZeValueControl* m_temp = nullptr;
+    ZeButton* m_defBtn = nullptr;
+
+private slots:
+    void onWbCkbClicked();
+    void onDefBtnClicked();
+
+private:
+    bool m_awbSupported = false;
+    bool m_awbWired = false;
+    bool m_defWired = false;
 };
 
 // Automatic white balance and the red, green and blue gains.
@@ -56,6 +75,21 @@ public:
     void enablePanel(const bool& enable) override;
     void initParams(const CamParams& params) override;
     void initConent() override;
+
+    QCheckBox* m_awbCkb = nullptr;
+    ZeValueControl* m_r = nullptr;
+    ZeValueControl* m_g = nullptr;
+    ZeValueControl* m_b = nullptr;
+    ZeButton* m_defBtn = nullptr;
+
+private slots:
+    void onWbCkbClicked();
+    void onDefBtnClicked();
+
+private:
+    bool m_awbSupported = false;
+    bool m_awbWired = false;
+    bool m_defWired = false;
 };
 
 // Colour temperature and tint with a one-shot balance.
@@ -71,6 +105,17 @@ public:
     void enablePanel(const bool& enable) override;
     void initParams(const CamParams& params) override;
     void initConent() override;
+
+    ZeValueControl* m_temp = nullptr;
+    ZeValueControl* m_tint = nullptr;
+    ZeButton* m_onceBtn = nullptr;
+    ZeButton* m_defBtn = nullptr;
+
+private slots:
+    void onDefBtnClicked();
+
+private:
+    bool m_wired = false;
 };
 
 #endif
