@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
@@ -269,6 +270,54 @@ void drawDoc(QPainter& p, QTextDocument& doc, const QRect& page, int docPage)
     p.restore();
 }
 
+QString withBreaks(const QString& html, const QSet<int>& h2, const QSet<int>& figures)
+{
+    static const QRegularExpression tag("<h2>|<h2 style|<p align=\"center\"><img src=\"pic:");
+    QString out;
+    int last = 0, nh2 = 0, nfig = 0;
+    QRegularExpressionMatchIterator it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(last, m.capturedStart() - last);
+        const QString t = m.captured();
+        if (t == "<h2>")
+            out += h2.contains(nh2) ? "<h2 style=\"page-break-before: always\">" : t;
+        else if (t.startsWith("<h2"))
+            out += t;
+        else
+            out += figures.contains(nfig) ? QString(t).replace("<p ", "<p style=\"page-break-before: always\" ") : t;
+        if (t.startsWith("<h2"))
+            ++nh2;
+        else
+            ++nfig;
+        last = m.capturedEnd();
+    }
+    return out + html.mid(last);
+}
+
+// Section titles and figures whose next block starts on a later page.
+void orphans(QTextDocument& doc, int pageHeight, QSet<int>& h2, QSet<int>& figures)
+{
+    auto pageOf = [&](const QTextBlock& b) {
+        return int(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight);
+    };
+    int nh2 = 0, nfig = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        const bool heading = b.blockFormat().headingLevel() == 2;
+        const bool figure = b.text() == QString(QChar::ObjectReplacementCharacter) && next.isValid()
+                            && next.text().startsWith("Figure ");
+        if (next.isValid() && pageOf(next) > pageOf(b)) {
+            if (heading)
+                h2.insert(nh2);
+            if (figure)
+                figures.insert(nfig);
+        }
+        nh2 += heading;
+        nfig += figure;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -311,10 +360,19 @@ int main(int argc, char** argv)
                                        : c.html;
     QTextDocument body;
     setUp(body, pdf, QSizeF(page.width(), page.height()), ctx);
-    body.setHtml(bodyHtml);
-    // The layout is made lazily; block positions hold only once all of it is done.
-    body.documentLayout()->documentSize();
-    body.pageCount();
+    // A section title or a picture left at a page's foot while what belongs to
+    // it goes on to the next page moves on with it; a few passes settle it.
+    QSet<int> keepH2, keepFigures;
+    for (int pass = 0; pass < 6; ++pass) {
+        body.setHtml(withBreaks(bodyHtml, keepH2, keepFigures));
+        // The layout is made lazily; block positions hold only once all of it is done.
+        body.documentLayout()->documentSize();
+        body.pageCount();
+        const int before = keepH2.size() + keepFigures.size();
+        orphans(body, page.height(), keepH2, keepFigures);
+        if (keepH2.size() + keepFigures.size() == before)
+            break;
+    }
     // Which page of the body each chapter starts on.
     QList<int> starts;
     for (QTextBlock b = body.begin(); b.isValid(); b = b.next())
