@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QIcon>
 #include <QJsonArray>
@@ -208,6 +209,24 @@ void annotate(ZeCamWidget* page, QWidget* window)
     canvas->curShape = nullptr;
     canvas->update();
     shot(window, "snapshot_drawn", 150);
+
+    // Saved under a fixed name, so the library shows it first.
+    bool grabbed = false;
+    QTimer::singleShot(0, [&]() {
+        if (!QTest::qWaitFor([]() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 5000))
+            return;
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dlg->selectFile("IMG_20261005143000");
+        dlg->resize(900, 520);
+        QTest::qWait(150);
+        grabbed = saveImage(dlg->grab().toImage(), "save_dialog");
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    page->m_displayWidget->m_saveBtn->click();
+    if (!grabbed)
+        fail("the save dialog did not show");
+    if (!QFile::exists(ZeDisplayWidget::pictureFolder() + "/IMG_20261005143000.JPG"))
+        fail("the annotated picture was not saved");
 }
 
 void lessons(MainWindow& window, const QString& probes)
@@ -291,7 +310,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
         QTest::qWait(50);
     }
     annotate(page, &window);
-    if (page->m_displayWidget->m_cancelBtn)
+    if (page->m_displayWidget->isSnapshot())
         page->m_displayWidget->m_cancelBtn->click();
     QTest::qWait(300);
 
@@ -447,8 +466,13 @@ int main(int argc, char** argv)
     const QString pictures = ZeDisplayWidget::pictureFolder();
     QDir().mkpath(pictures);
     const QDateTime day(QDate(2026, 10, 5), QTime(9, 12, 40));
-    for (int i = 0; i < 5; ++i)
-        madePicture(i).save(ZeDisplayWidget::proposedName(day.addSecs(i * 3700)) + ".JPG", "JPG", 90);
+    for (int i = 0; i < 5; ++i) {
+        const QDateTime when = day.addSecs(i * 3700);
+        QFile f(ZeDisplayWidget::proposedName(when) + ".JPG");
+        if (!f.open(QIODevice::WriteOnly) || !madePicture(i).save(&f, "JPG", 90) || !f.flush()
+            || !f.setFileTime(when, QFileDevice::FileModificationTime))
+            fail("a library picture could not be made");
+    }
 
     MainWindow window(0.6666667f, nullptr);
     window.setMinimumSize(1280, 720);
