@@ -25,6 +25,9 @@
 #include "zemaploader.h"
 #include "zemeasurebar.h"
 #include "zemeasurewidget.h"
+#include "zemeasurepanel.h"
+#include "zemeasurepickers.h"
+#include "zescrollwidget.h"
 #include "zeshape.h"
 #include "zepanel.h"
 #include "zepanelwidget.h"
@@ -164,9 +167,24 @@ bool waitForFrame(ZeCamWidget* page)
 // Opens one section of the camera side panel and closes the others.
 void openOnly(ZePanelWidget* side, ZePanel* open)
 {
-    for (ZePanel* p : side->findChildren<ZePanel*>())
+    // Only the camera's sections: the measurement panel is made of panels too.
+    for (ZePanel* p : side->m_cameraPage->findChildren<ZePanel*>())
         if (p != side->m_capturePanel && p->m_navBar)
             p->setCollapse(p == open);
+}
+
+// The first sample of the compare picker beside the snapshot.
+void compareWithSample(ZeCamWidget* page, QWidget* window)
+{
+    ZeMeasurePanel* panel = page->m_displayWidget->m_panelWidget->m_measurePanel;
+    ZeCompareWidget* picker = panel ? panel->compareWidget() : nullptr;
+    ZeThumbImage* first = picker && picker->sampleTable ? picker->sampleTable->findChild<ZeThumbImage*>() : nullptr;
+    if (!first)
+        return fail("the compare picker lists no sample");
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, first->rect().center());
+    if (!page->m_displayWidget->m_compareView)
+        return fail("no picture came to compare with");
+    shot(window, "compare_view", 300);
 }
 
 // A snapshot as a pupil leaves it: a line across a cell, an arrow and a
@@ -304,6 +322,8 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
         b->click();
         // A picker is about the panel; the line shows on the whole page.
         shot(&window, t.name, 150, t.id == ACTION_LINE || t.id == ACTION_RULER ? QRect() : kPanelPart);
+        if (t.id == ACTION_COMPARE)
+            compareWithSample(page, &window);
         // A second click ends a mode; a picker that stays is left for the next.
         if (bar->buttons.value(t.id)->isChecked())
             bar->buttons.value(t.id)->click();
