@@ -84,8 +84,9 @@ bool shot(QWidget* w, const QString& name, int settleMs = 250, const QRect& part
     return saveImage(part.isNull() ? w->grab().toImage() : w->grab(part).toImage(), name);
 }
 
-// The side panel with the edge of the picture next to it.
-const QRect kPanelPart(0, 0, 480, 560);
+// The side panel with the edge of the picture next to it; the pickers are longer.
+const QRect kPanelPart(0, 0, 330, 380);
+const QRect kPickerPart(0, 0, 330, 600);
 
 void fail(const char* what)
 {
@@ -321,7 +322,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
         }
         b->click();
         // A picker is about the panel; the line shows on the whole page.
-        shot(&window, t.name, 150, t.id == ACTION_LINE || t.id == ACTION_RULER ? QRect() : kPanelPart);
+        shot(&window, t.name, 150, t.id == ACTION_LINE || t.id == ACTION_RULER ? QRect() : kPickerPart);
         if (t.id == ACTION_COMPARE)
             compareWithSample(page, &window);
         // A second click ends a mode; a picker that stays is left for the next.

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QUrl>
@@ -173,8 +174,11 @@ Chapter readChapter(Context& ctx, const QString& path)
             if (picture(ctx, ch.file, name)) {
                 ++ctx.figure;
                 // Sizes in a text document are 96-dpi pixels whatever the device: the
-                // text is about 640 wide; a part of the window prints smaller than all of it.
-                const int width = qMin(560, int(ctx.pictures.value(name).width() * 0.62));
+                // text is about 640 wide. A whole window takes the width; a part of it
+                // prints larger than it would in the whole, as long as it stays short.
+                const QSize size = ctx.pictures.value(name).size();
+                const double scale = qMin(qMin(560.0 / size.width(), 0.9), 330.0 / size.height());
+                const int width = int(size.width() * scale);
                 html += QString("<p align=\"center\"><img src=\"pic:%1\" width=\"%4\"></p>\n"
                                 "<p align=\"center\" class=\"caption\"><i>Figure %2: %3</i></p>\n")
                             .arg(name).arg(ctx.figure)
@@ -298,16 +302,24 @@ QString withBreaks(const QString& html, const QSet<int>& h2, const QSet<int>& fi
 // Section titles and figures whose next block starts on a later page.
 void orphans(QTextDocument& doc, int pageHeight, QSet<int>& h2, QSet<int>& figures)
 {
-    auto pageOf = [&](const QTextBlock& b) {
-        return int(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight);
+    // The page of a block's first or last line: a line that would cross a page's
+    // edge is moved on inside its block, which keeps its top on the page before.
+    auto lineBottom = [&](const QTextBlock& b, bool first) {
+        const QTextLayout* l = b.layout();
+        const double top = doc.documentLayout()->blockBoundingRect(b).top();
+        if (!l || l->lineCount() == 0)
+            return top;
+        const QTextLine line = l->lineAt(first ? 0 : l->lineCount() - 1);
+        return top + line.y() + line.height() - 1;
     };
+    auto pageOf = [&](const QTextBlock& b, bool first) { return int(lineBottom(b, first) / pageHeight); };
     int nh2 = 0, nfig = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextBlock next = b.next();
         const bool heading = b.blockFormat().headingLevel() == 2;
         const bool figure = b.text() == QString(QChar::ObjectReplacementCharacter) && next.isValid()
                             && next.text().startsWith("Figure ");
-        if (next.isValid() && pageOf(next) > pageOf(b)) {
+        if (next.isValid() && pageOf(next, true) > pageOf(b, false)) {
             if (heading)
                 h2.insert(nh2);
             if (figure)
