@@ -223,9 +223,8 @@ void annotate(ZeCamWidget* page, QWidget* window)
     text->fontSize = 30;
     text->color = QColor("black");
     text->move(QPointF(-560, 330));
-    for (ZeShape* s : canvas->shapes)
-        s->selected = false;
-    canvas->curShape = nullptr;
+    // Nothing selected, as after a click beside the shapes.
+    canvas->setCurShape(nullptr);
     canvas->update();
     shot(window, "snapshot_drawn", 150);
 
@@ -353,7 +352,7 @@ void camera(MainWindow& window, const QString& camList, const QString& samList)
     if (!grabbed)
         fail("the record dialog did not show");
     if (page->camera() && page->camera()->isRecording()) {
-        shot(&window, "recording", 1000);
+        shot(&window, "recording", 1300);
         emit side->m_capturePanel->recordBtnClicked();
         QTest::qWait(300);
     } else {
