@@ -1,6 +1,7 @@
 #include "zecam.h"
 
 #include "zebuffer.h"
+#include "zesaturate.h"
 
 #include <QSettings>
 #include <QVariant>
@@ -16,19 +17,6 @@ const char kApplication[] = "Orvana Glimmer Education Series";
 // The double nearest one third; a cube-root function can differ in the last
 // bit and move a truncated position by one.
 const double kThird = 0.3333333333333333;
-
-// Conversion toward zero that saturates instead of overflowing; NaN gives 0.
-template <typename T>
-T truncSat(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    if (v <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    return static_cast<T>(v);
-}
 
 const char* const kParamKeys[CAM_PARAM_COUNT] = {
     nullptr,

@@ -1,6 +1,7 @@
 #include "zescam.h"
 
 #include "zelibloader.h"
+#include "zesaturate.h"
 
 #include <climits>
 #include <cmath>
@@ -13,19 +14,6 @@ const size_t kNameBytes = 64;
 ZeLibLoader& sdk()
 {
     return ZeLibLoader::instance();
-}
-
-// Conversion toward zero that saturates instead of overflowing; NaN gives 0.
-template <typename T>
-T truncSat(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    if (v <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    return static_cast<T>(v);
 }
 
 int clampInt(qint64 v)

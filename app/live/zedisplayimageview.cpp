@@ -76,16 +76,7 @@ void ZeDisplayImageView::setImage(void* rgb, int width, int height)
         ZeImageView::setImage(rgb, width, height);
         return;
     }
-    const qsizetype line = m_image.bytesPerLine();
-    uchar* dst = m_image.bits();
-    const auto* src = static_cast<const uchar*>(rgb);
-    if (line == stride) {
-        std::memcpy(dst, src, size_t(stride) * size_t(height));
-    } else {
-        const size_t n = size_t(qMin(line, stride));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(dst + y * line, src + y * stride, n);
-    }
+    copyFrameRows(rgb, height);
     update(pictureRect());
 }
 

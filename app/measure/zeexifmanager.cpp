@@ -1,4 +1,5 @@
 #include "zeexifmanager.h"
+#include "zebytes.h"
 #include "zeborder.h"
 #include "zemakernote.h"
 #include "zeshape.h"
@@ -31,16 +32,12 @@ bool hasString(int kind)
 
 void putInt(QByteArray& out, qint32 v)
 {
-    char b[4];
-    qToLittleEndian<qint32>(v, b);
-    out.append(b, 4);
+    ZeBytes::appendLE<qint32>(out, v);
 }
 
 void putInt64(QByteArray& out, qint64 v)
 {
-    char b[8];
-    qToLittleEndian<qint64>(v, b);
-    out.append(b, 8);
+    ZeBytes::appendLE<qint64>(out, v);
 }
 
 qint32 truncated(double v)
@@ -155,11 +152,8 @@ QByteArray ZeExifManager::measureBody(const QList<ZeShape*>& shapes)
         }
         if (hasString(s->type)) {
             putInt(body, s->text.size() + 1);
-            for (const QChar ch : s->text) {
-                char b[2];
-                qToLittleEndian<quint16>(ch.unicode(), b);
-                body.append(b, 2);
-            }
+            for (const QChar ch : s->text)
+                ZeBytes::appendLE<quint16>(body, ch.unicode());
             body.append(2, '\0');
         } else if (s->type == SHAPE_BORDER) {
             const auto* border = dynamic_cast<const ZeBorder*>(s);
@@ -254,7 +248,7 @@ QList<ZeShape*> ZeExifManager::extractShapes(const Exiv2Info& info)
         if (pos + kRecordHeader > size)
             break;
         const qint32 kind = int32At(pos);
-        // Every shape record carries a 1 here. Part diagrams share the kind
+        // Every shape record carries a 1 here. Microscope-part diagrams share the kind
         // signature, and their bytes never put a 1 there.
         if (int32At(pos + 16) != 1)
             break;

@@ -20,6 +20,16 @@ const char kShapeFolder[] = ":/images/measure/shape";
 const char kBorderFolder[] = ":/images/measure/border";
 const char kStickerFolder[] = ":/images/measure/sticker";
 
+// Moves the selection mark from the current item to item (either may be null).
+void moveSelection(ZeThumbImage*& current, ZeThumbImage* item)
+{
+    if (current)
+        current->setSelected(false);
+    current = item;
+    if (current)
+        current->setSelected(true);
+}
+
 } // namespace
 
 ZePickerTable::ZePickerTable(QWidget* parent, int rowSpace) : ZeTable(kColumns, parent)
@@ -89,11 +99,7 @@ void ZeBorderWidget::setCurBorderStyle(const eBorderStyle& style)
     auto* item = qobject_cast<ZeThumbImage*>(widgetAt(int(style)));
     if (item == curItem)
         return;
-    if (curItem)
-        curItem->setSelected(false);
-    curItem = item;
-    if (curItem)
-        curItem->setSelected(true);
+    moveSelection(curItem, item);
 }
 
 // A click on the selected pattern reports it again: the frame may have been
@@ -226,11 +232,7 @@ void ZeCompareWidget::setCurItem(ZeThumbImage* item)
 {
     if (item == curItem)
         return;
-    if (curItem)
-        curItem->setSelected(false);
-    curItem = item;
-    if (curItem)
-        curItem->setSelected(true);
+    moveSelection(curItem, item);
 }
 
 void ZeCompareWidget::onSampleItemClicked()

@@ -1,4 +1,5 @@
 #include "zemakernote.h"
+#include "zebytes.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -126,18 +127,14 @@ namespace ZeScopeDiagram {
 namespace {
 void putInt(QByteArray& out, qint32 v)
 {
-    char b[4];
-    qToLittleEndian<qint32>(v, b);
-    out.append(b, 4);
+    ZeBytes::appendLE<qint32>(out, v);
 }
 
 void putFloat(QByteArray& out, float v)
 {
     quint32 bits;
     std::memcpy(&bits, &v, 4);
-    char b[4];
-    qToLittleEndian<quint32>(bits, b);
-    out.append(b, 4);
+    ZeBytes::appendLE<quint32>(out, bits);
 }
 
 qint32 getInt(const char* p) { return qFromLittleEndian<qint32>(p); }

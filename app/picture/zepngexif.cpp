@@ -1,4 +1,5 @@
 #include "zepngexif.h"
+#include "zebytes.h"
 
 #include <QtEndian>
 
@@ -7,23 +8,17 @@ namespace ZePngExif {
 namespace {
 void put16(QByteArray& out, quint16 v)
 {
-    char b[2];
-    qToLittleEndian<quint16>(v, b);
-    out.append(b, 2);
+    ZeBytes::appendLE<quint16>(out, v);
 }
 
 void put32(QByteArray& out, quint32 v)
 {
-    char b[4];
-    qToLittleEndian<quint32>(v, b);
-    out.append(b, 4);
+    ZeBytes::appendLE<quint32>(out, v);
 }
 
 void putBE32(QByteArray& out, quint32 v)
 {
-    char b[4];
-    qToBigEndian<quint32>(v, b);
-    out.append(b, 4);
+    ZeBytes::appendBE<quint32>(out, v);
 }
 
 QByteArray chunk(const QByteArray& type, const QByteArray& data)

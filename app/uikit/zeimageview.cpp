@@ -38,7 +38,13 @@ void ZeImageView::setImage(void* rgb, int width, int height)
             return;
         setInitSize();
     }
-    const qsizetype stride = ((qsizetype(width) * 24 + 31) / 32) * 4;
+    copyFrameRows(rgb, height);
+    update();
+}
+
+void ZeImageView::copyFrameRows(const void* rgb, int height)
+{
+    const qsizetype stride = ((qsizetype(m_image.width()) * 24 + 31) / 32) * 4;
     const qsizetype line = m_image.bytesPerLine();
     uchar* dst = m_image.bits();
     const auto* src = static_cast<const uchar*>(rgb);
@@ -49,7 +55,6 @@ void ZeImageView::setImage(void* rgb, int width, int height)
         for (int y = 0; y < height; ++y)
             std::memcpy(dst + y * line, src + y * stride, n);
     }
-    update();
 }
 
 void ZeImageView::setInitSize()

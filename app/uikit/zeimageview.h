@@ -29,6 +29,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Copies a camera frame (RGB24 rows padded to 4 bytes) into m_image,
+    // which already has the frame's size and the 24-bit format.
+    void copyFrameRows(const void* rgb, int height);
 
     bool m_fitInside;
     double m_scale = 1.0;

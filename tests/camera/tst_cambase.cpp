@@ -1,6 +1,8 @@
 #include "zecam.h"
 #include "zeucam.h"
 
+#include "camstore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,12 +19,6 @@ const QStringList kKeys = {
 
 // Records that carry a settings key, in table order.
 const int kKeyed[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22};
-
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
 
 // A camera whose table is filled the way a kind fills it before the base reads
 // the store: every default distinct, so a value read under the wrong key shows.

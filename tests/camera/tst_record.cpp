@@ -6,6 +6,7 @@
 
 #include "motreltest.h"
 #include "simtest.h"
+#include "camdevices.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,18 +31,7 @@ SimControl g_sim;
 // Plugs a device showing the coordinate pattern and returns its record.
 bool plugDevice(const char* id, const char* profile, VorlicamDeviceV2* out)
 {
-    if (g_sim.plug(id, "Record Cam", profile) != 0 || g_sim.setPicture(id, KELSIM_PICTURE_COORDS) != 0)
-        return false;
-    VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES];
-    std::memset(arr, 0, sizeof(arr));
-    const unsigned n = ZeLibLoader::instance().Vorlicam_EnumV2(arr);
-    for (unsigned i = 0; i < n && i < VORLICAM_MAX_DEVICES; ++i) {
-        if (qstrncmp(arr[i].id, id, sizeof(arr[i].id)) == 0) {
-            *out = arr[i];
-            return true;
-        }
-    }
-    return false;
+    return plugCoordsUCam(g_sim, id, "Record Cam", profile, out);
 }
 
 // The measurement context as the display view leaves it for a picture.

@@ -3,9 +3,12 @@
 #include "zescam.h"
 #include "zevideoparam.h"
 
+#include "camstore.h"
+
 #include "motreltest.h"
 
 #include "simtest.h"
+#include "camdevices.h"
 
 #include <QLibrary>
 #include <QRegularExpression>
@@ -25,12 +28,6 @@
 namespace {
 SimControl g_sim;
 
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
-
 // Journal lines of one function, without results, as "id" or "id,value".
 QStringList paramCalls(const QString& function, bool withValue)
 {
@@ -47,18 +44,7 @@ QStringList paramCalls(const QString& function, bool withValue)
 
 bool plugDevice(const char* id, const char* name, const char* profile, VorlisamDevice* out)
 {
-    if (g_sim.plug(id, name, profile) != 0)
-        return false;
-    VorlisamDevice arr[VORLISAM_MAX_DEVICES];
-    std::memset(arr, 0, sizeof(arr));
-    const unsigned n = ZeLibLoader::instance().Vorlisam_Enum(arr);
-    for (unsigned i = 0; i < n && i < VORLISAM_MAX_DEVICES; ++i) {
-        if (qstrncmp(arr[i].id, id, sizeof(arr[i].id)) == 0) {
-            *out = arr[i];
-            return true;
-        }
-    }
-    return false;
+    return g_sim.plug(id, name, profile) == 0 && listedSCam(id, out);
 }
 
 QStringList ids(std::initializer_list<int> list)

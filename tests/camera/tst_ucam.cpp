@@ -1,7 +1,10 @@
 #include "zelibloader.h"
 #include "zeucam.h"
 
+#include "camstore.h"
+
 #include "simtest.h"
+#include "camdevices.h"
 
 #include <QLibrary>
 #include <QSettings>
@@ -42,28 +45,11 @@ QStringList callsNamed(const QString& function)
     return out;
 }
 
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
-
 // Plugs a device showing the coordinate pattern and returns its record as
 // the SDK lists it.
 bool plugDevice(const char* id, const char* name, const char* profile, VorlicamDeviceV2* out)
 {
-    if (g_sim.plug(id, name, profile) != 0 || g_sim.setPicture(id, KELSIM_PICTURE_COORDS) != 0)
-        return false;
-    VorlicamDeviceV2 arr[VORLICAM_MAX_DEVICES];
-    std::memset(arr, 0, sizeof(arr));
-    const unsigned n = ZeLibLoader::instance().Vorlicam_EnumV2(arr);
-    for (unsigned i = 0; i < n && i < VORLICAM_MAX_DEVICES; ++i) {
-        if (qstrncmp(arr[i].id, id, sizeof(arr[i].id)) == 0) {
-            *out = arr[i];
-            return true;
-        }
-    }
-    return false;
+    return plugCoordsUCam(g_sim, id, name, profile, out);
 }
 
 // One reading or frame as the camera reported it, in arrival order.

@@ -34,6 +34,14 @@
 // next to the test program.
 namespace browsetest {
 
+// The pages at scale 1 with their fonts and English texts.
+inline void initPages()
+{
+    g_windowRatio = 1.0f;
+    ZeFont::instance().init();
+    ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
+}
+
 inline void picture(const QString& path, const QColor& colour = QColor("#2f99bd"), int ageSeconds = 0)
 {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));

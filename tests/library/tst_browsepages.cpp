@@ -9,9 +9,7 @@ class TestBrowsePages : public QObject
 private slots:
     void initTestCase()
     {
-        g_windowRatio = 1.0f;
-        ZeFont::instance().init();
-        ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
+        browsetest::initPages();
         m_lib = ZeBrowseRules::libraryFolder();
         QVERIFY(m_lib.startsWith(QDir::homePath() + "/Pictures/"));
         QVERIFY(m_lib.endsWith("/Orvana Glimmer Education Series"));

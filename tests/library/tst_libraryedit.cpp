@@ -10,9 +10,7 @@ class TestLibraryEdit : public QObject
 private slots:
     void initTestCase()
     {
-        g_windowRatio = 1.0f;
-        ZeFont::instance().init();
-        ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
+        browsetest::initPages();
         m_lib = ZeBrowseRules::libraryFolder();
     }
     void init() { QDir(m_lib).removeRecursively(); }

@@ -10,9 +10,7 @@ class TestSamplePages : public QObject
 private slots:
     void initTestCase()
     {
-        g_windowRatio = 1.0f;
-        ZeFont::instance().init();
-        ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
+        browsetest::initPages();
         m_samples = QCoreApplication::applicationDirPath() + "/sample";
         QCOMPARE(ZeBrowseRules::sampleFolder(), m_samples);
     }

@@ -1,5 +1,5 @@
 // Helpers shared by the tests of the live pages: answering modal dialogs
-// from a timer, and frames for the display page.
+// from a timer, frames for the display page, the settings store and clicks.
 #ifndef LIVETEST_H
 #define LIVETEST_H
 
@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,6 +69,31 @@ inline QImage cameraFrame(int w, int h, const QColor& color)
     QImage frame(w, h, QImage::Format_RGB888);
     frame.fill(color);
     return frame;
+}
+
+// Red pixels along a horizontal band of the picture.
+inline int redAlong(const QImage& img, int y)
+{
+    int n = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        n += (c.red() > 180 && c.green() < 90 && c.blue() < 90) ? 1 : 0;
+    }
+    return n;
+}
+
+// The program's settings store (in the test's own home).
+inline QSettings* openStore()
+{
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
+                         "Orvana Glimmer Education Series");
+}
+
+// A left click in the middle of a button, as press and release.
+inline void press(QWidget* b)
+{
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
 }
 
 #endif

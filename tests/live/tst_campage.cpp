@@ -73,16 +73,6 @@ QStringList calls()
     }
     return out;
 }
-
-int redAlong(const QImage& img, int y)
-{
-    int n = 0;
-    for (int x = 0; x < img.width(); ++x) {
-        const QColor c = img.pixelColor(x, y);
-        n += (c.red() > 180 && c.green() < 90 && c.blue() < 90) ? 1 : 0;
-    }
-    return n;
-}
 } // namespace
 
 class TestCamPage : public QObject

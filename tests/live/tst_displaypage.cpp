@@ -53,17 +53,6 @@ QSize exifThumbSize(const QString& path)
     }
 }
 
-// Red pixels along a horizontal band of the picture.
-int redAlong(const QImage& img, int y)
-{
-    int n = 0;
-    for (int x = 0; x < img.width(); ++x) {
-        const QColor c = img.pixelColor(x, y);
-        n += (c.red() > 180 && c.green() < 90 && c.blue() < 90) ? 1 : 0;
-    }
-    return n;
-}
-
 // A red line across the middle of the picture, as a user would leave it.
 void drawLine(ZeMeasureWidget* canvas, const QSize& picture)
 {

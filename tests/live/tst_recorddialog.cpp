@@ -5,6 +5,8 @@
 #include "zerecorddialog.h"
 #include "zerecordpanel.h"
 
+#include "livetest.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -24,18 +26,6 @@
 // The record dialog: what it proposes, how stored choices come back, and
 // when they reach the settings.
 namespace {
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
-
-void press(ZeButton* b)
-{
-    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-}
-
 QString pictureFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +

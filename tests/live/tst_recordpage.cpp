@@ -40,18 +40,6 @@ namespace {
 SimControl g_camSim;
 SimControl g_samSim;
 
-QSettings* openStore()
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, "Orvana",
-                         "Orvana Glimmer Education Series");
-}
-
-void press(ZeButton* b)
-{
-    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-}
-
 ZeButton* recordButton(ZeCamWidget& page)
 {
     return page.m_displayWidget->m_panelWidget->m_capturePanel->m_recordBtn;

@@ -156,7 +156,7 @@ private slots:
         probeOut["items"] = items;
         QTest::newRow("probe outside its part") << probeOut << "selects -1";
 
-        // Part 11 overlapping part 0 around its probe: the lower id would win.
+        // Diagram part 11 overlapping part 0 around its probe: the lower id would win.
         QJsonObject hidden = compoundScene();
         QJsonObject p11 = itemsOf(hidden, items)[9].toObject();
         p11["outline"] = QJsonArray{QJsonObject{{"rect", QJsonArray{0, 150, 300, 200}}}};
