@@ -10,6 +10,7 @@ PKGS=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libx264-dev
   ffmpeg
   fonts-roboto-unhinted fonts-liberation fonts-dejavu-core
+  fonts-noto-cjk fonts-thai-tlwg libthai0
   xvfb xauth x11-utils imagemagick poppler-utils
   xdg-utils xdotool
 )
