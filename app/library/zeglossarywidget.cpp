@@ -102,9 +102,9 @@ void ZeGlossaryWidget::setCurGlossaryIndex(const int& index)
     m_leftBtn->setVisible(index >= 1);
     m_rightBtn->setVisible(index < m_pages.size() - 1);
     if (index > 0)
-        m_leftLabel->setText(m_pages[index - 1]->title().toUpper());
+        m_leftLabel->setText(ZeUpper(m_pages[index - 1]->title()));
     if (index < m_pages.size() - 1)
-        m_rightLabel->setText(m_pages[index + 1]->title().toUpper());
+        m_rightLabel->setText(ZeUpper(m_pages[index + 1]->title()));
     m_stackedWidget->setCurrentIndex(index);
 }
 

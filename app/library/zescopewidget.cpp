@@ -208,8 +208,8 @@ void ZeScopeWidget::presentAt(const int& index)
         m_curIndex = index;
         const int last = m_files.size() - 1;
         // Names exist for three lessons only; further ones get empty captions.
-        m_leftLabel->setText((index == 0 ? strings.value("id_back") : m_names.value(index - 1)).toUpper());
-        m_rightLabel->setText((index == last ? strings.value("id_back") : m_names.value(index + 1)).toUpper());
+        m_leftLabel->setText(ZeUpper(index == 0 ? strings.value("id_back") : m_names.value(index - 1)));
+        m_rightLabel->setText(ZeUpper(index == last ? strings.value("id_back") : m_names.value(index + 1)));
         m_leftBtn->show();
         m_rightBtn->show();
         QWidget* page = nullptr;

@@ -1,4 +1,5 @@
 #include "zewbpanel.h"
+#include "zeglobal.h"
 
 #include "zebutton.h"
 #include "zemaploader.h"
@@ -207,7 +208,7 @@ void ZeTWbPanel::initConent()
     m_tint = new ZeValueControl(this, s.value("id_wb_tint"), block);
     connect(m_temp, &ZeValueControl::moved, this, &ZeWbPanel::wbTempValueChanged);
     connect(m_tint, &ZeValueControl::moved, this, &ZeWbPanel::wbTintValueChanged);
-    m_onceBtn = panelButton(s.value("id_wb").toUpper(), QString());
+    m_onceBtn = panelButton(ZeUpper(s.value("id_wb")), QString());
     m_defBtn = panelButton(s.value("id_def"), QString());
 
     QVBoxLayout* layout = contentBox(m_content, m_spacing);

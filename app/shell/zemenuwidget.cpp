@@ -43,7 +43,7 @@ ZeMenuWidget::ZeMenuWidget(QWidget* parent)
     for (const Card& c : cards) {
         auto* card = new ZeBaseWidget(true, c.id, QColor(), QColor(), m_contentWidget);
         card->setFixedSize(ZeScaled(340), ZeScaled(460));
-        auto* item = new ZeMenuItem(ZeMapLoader::instance().value(c.key).toUpper(), c.image, card);
+        auto* item = new ZeMenuItem(ZeUpper(ZeMapLoader::instance().value(c.key)), c.image, card);
         auto* inside = new QVBoxLayout(card->mainWidget());
         inside->setContentsMargins(0, 0, 0, 0);
         inside->addWidget(item);

@@ -101,7 +101,7 @@ ZeTabWidget::ZeTabWidget(QWidget* parent)
     };
     for (int i = 0; i < 6; ++i) {
         const TabInfo& t = tabs[i];
-        auto* tab = new ZeTab(i, ZeMapLoader::instance().value(t.key).toUpper(), bar,
+        auto* tab = new ZeTab(i, ZeUpper(ZeMapLoader::instance().value(t.key)), bar,
                               t.normal ? QString(t.normal) : QString(),
                               t.selected ? QString(t.selected) : QString());
         m_tabs.append(tab);
