@@ -117,7 +117,11 @@ QImage ZeThumbManager::getThumbnail(const QString& path)
         return QImage();
     const QByteArray bytes = file.readAll();
     file.close();
+    return getThumbnail(bytes, path);
+}
 
+QImage ZeThumbManager::getThumbnail(const QByteArray& bytes, const QString& path)
+{
     try {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
                                                long(bytes.size()));
