@@ -12,6 +12,7 @@ PKGS=(
   fonts-roboto-unhinted fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils imagemagick poppler-utils
   xdg-utils xdotool
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
