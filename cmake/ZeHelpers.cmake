@@ -86,7 +86,11 @@ function(ze_add_qtest name)
     TIMEOUT 300)
 endfunction()
 
-set(ZE_ASAN_OPTIONS "halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0")
+# intercept_tls_get_addr=0: GCC 12's runtime can take a dynamic TLS block (a
+# plugin's, e.g. the JPEG reader's) for one with a glibc 2.19 header and read a
+# bogus range from it, and the leak check at exit then dies in its tracer
+# ("Tracer caught signal 11") without any leak.
+set(ZE_ASAN_OPTIONS "halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0")
 set(ZE_UBSAN_OPTIONS "halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/ubsan.supp")
 set(ZE_LSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
 

@@ -1,5 +1,7 @@
 #include "zedisplaywidget.h"
 
+#include "zemeasurepickers.h"
+
 #include "zecapturepanel.h"
 #include "zedisplayimageview.h"
 #include "zeexifmanager.h"
@@ -7,6 +9,7 @@
 #include "zeglobal.h"
 #include "zemaploader.h"
 #include "zemeasurepanel.h"
+#include "zemeasurepickers.h"
 #include "zemeasurestyle.h"
 #include "zemeasurewidget.h"
 #include "zemsgbox.h"
@@ -261,7 +264,9 @@ void ZeDisplayWidget::setCurCheckedAction(const eAction& act)
 void ZeDisplayWidget::endComparison()
 {
     m_measureBar->lockMeasureBar(false);
-    // The compare picker, once it exists, is told to drop its choice here.
+    ZeMeasurePanel* panel = m_panelWidget->m_measurePanel;
+    if (panel->hasCompareWidget())
+        panel->compareWidget()->setCurItem(nullptr);
     if (m_imageLayout->count() >= 2) {
         QLayoutItem* item = m_imageLayout->takeAt(1);
         delete item->widget();
@@ -396,7 +401,8 @@ void ZeDisplayWidget::handleBorder()
     setPanelTitle("id_mb_border");
     panel->setCurFlexPanel(FLEX_BORDER);
     canvas->borderMode = true;
-    // The frame-pattern picker, once it exists, shows the frame's pattern.
+    if (panel->hasBorderWidget())
+        panel->borderWidget()->setCurBorderStyle(eBorderStyle(canvas->border->borderStyle));
     panel->setCurColor(canvas->border->color);
     panel->setCurLineWidth(canvas->border->lineWidth);
     showStyleWidgets(true, false, true, false);

@@ -1,5 +1,6 @@
 #include "zemeasurepanel.h"
 
+#include "zemeasurepickers.h"
 #include "zemeasurestyle.h"
 
 #include <QVBoxLayout>
@@ -8,6 +9,15 @@ ZeMeasurePanel::ZeMeasurePanel(QWidget* parent) : ZePanel(parent)
 {
     initPanel(QString());
     setCollapse(true);
+}
+
+// The style widgets outlive this part of the panel, and a focused edit
+// reports its value when the window closes: nothing may reach the panel then.
+ZeMeasurePanel::~ZeMeasurePanel()
+{
+    for (QWidget* w : {static_cast<QWidget*>(colorWidget), static_cast<QWidget*>(lineStyleWidget),
+                       static_cast<QWidget*>(lineWidthWidget), static_cast<QWidget*>(fontWidget)})
+        w->disconnect(this);
 }
 
 void ZeMeasurePanel::enablePanel(const bool&) {}
@@ -44,8 +54,49 @@ void ZeMeasurePanel::initConent()
     layout->addWidget(fontWidget);
 }
 
-// Without pickers the area stays empty whatever is asked; the choice is kept
-// so that asking again for the same one does nothing.
+ZePolyShapeWidget* ZeMeasurePanel::shapeWidget()
+{
+    if (!m_shapeWidget) {
+        m_shapeWidget = new ZePolyShapeWidget(this);
+        connect(m_shapeWidget, &ZePolyShapeWidget::polySelected, this,
+                &ZeMeasurePanel::polySelected);
+    }
+    return m_shapeWidget;
+}
+
+ZeStickerWidget* ZeMeasurePanel::stickerWidget()
+{
+    if (!m_stickerWidget) {
+        m_stickerWidget = new ZeStickerWidget(this);
+        connect(m_stickerWidget, &ZeStickerWidget::stickerSelected, this,
+                &ZeMeasurePanel::stickerSelected);
+    }
+    return m_stickerWidget;
+}
+
+ZeBorderWidget* ZeMeasurePanel::borderWidget()
+{
+    if (!m_borderWidget) {
+        m_borderWidget = new ZeBorderWidget(this);
+        connect(m_borderWidget, &ZeBorderWidget::borderSelected, this,
+                &ZeMeasurePanel::borderSelected);
+    }
+    return m_borderWidget;
+}
+
+// Function-pointer connect: the signal's ZE_FInfo and a receiver's
+// tagZE_FInfo are one type but two names to a string connect.
+ZeCompareWidget* ZeMeasurePanel::compareWidget()
+{
+    if (!m_compareWidget) {
+        m_compareWidget = new ZeCompareWidget(this);
+        connect(m_compareWidget, &ZeCompareWidget::imageCompared, this,
+                &ZeMeasurePanel::imageCompared);
+    }
+    return m_compareWidget;
+}
+
+// The picker taken out is only hidden: it keeps its selection for next time.
 void ZeMeasurePanel::setCurFlexPanel(const eFlexPanelType& type)
 {
     if (type == curFlexPanel)
@@ -57,6 +108,21 @@ void ZeMeasurePanel::setCurFlexPanel(const eFlexPanelType& type)
         delete item;
     }
     curFlexPanel = type;
+
+    QWidget* picker = nullptr;
+    switch (type) {
+    case FLEX_SHAPE: picker = shapeWidget(); break;
+    case FLEX_STICKER: picker = stickerWidget(); break;
+    case FLEX_BORDER: picker = borderWidget(); break;
+    case FLEX_COMPARE: picker = compareWidget(); break;
+    default: break;
+    }
+    // Added before it is shown: joining the layout moves it to the content
+    // area, and a move hides a widget until the event loop shows it again.
+    if (picker) {
+        flexLayout->addWidget(picker);
+        picker->show();
+    }
 }
 
 void ZeMeasurePanel::setCurColor(const QColor& color)

@@ -29,13 +29,14 @@ enum eFlexPanelType : int {
 
 // The side panel beside the measurement tool bar: a picker area over the
 // four style widgets. It passes every choice on as a signal and remembers the
-// last value of each style. For now it has the style widgets without
-// controls and no pickers.
+// last value of each style. The pickers are built on first use and kept,
+// with their selection, while another one shows.
 class ZeMeasurePanel : public ZePanel
 {
     Q_OBJECT
 public:
     explicit ZeMeasurePanel(QWidget* parent = nullptr);
+    ~ZeMeasurePanel() override;
 
     void enablePanel(const bool& enable) override;
     void initParams(const CamParams& params) override;
@@ -48,11 +49,14 @@ public:
     void setCurFontFamily(const int& family);
     void setCurFontSize(const int& size);
 
-    // The pickers are not built yet: all four stay null.
-    ZePolyShapeWidget* shapeWidget() { return m_shapeWidget; }
-    ZeStickerWidget* stickerWidget() { return m_stickerWidget; }
-    ZeBorderWidget* borderWidget() { return m_borderWidget; }
-    ZeCompareWidget* compareWidget() { return m_compareWidget; }
+    // Each picker, built and connected on the first call.
+    ZePolyShapeWidget* shapeWidget();
+    ZeStickerWidget* stickerWidget();
+    ZeBorderWidget* borderWidget();
+    ZeCompareWidget* compareWidget();
+    // Whether a picker exists yet, without building it.
+    bool hasBorderWidget() const { return m_borderWidget != nullptr; }
+    bool hasCompareWidget() const { return m_compareWidget != nullptr; }
 
     QVBoxLayout* flexLayout = nullptr;
     eFlexPanelType curFlexPanel = FLEX_NONE;

@@ -9,6 +9,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -42,8 +43,48 @@ void logExiv2(const char* message)
 // ImageFactory::open would pick network access for "http://..." names.
 Exiv2::Image::AutoPtr openFile(const QString& path)
 {
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    return Exiv2::ImageFactory::open(io);
+    const std::string name = QFile::encodeName(path).toStdString();
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(name));
+    auto image = Exiv2::ImageFactory::open(io);
+    // As the path form does: an unknown type is an error, not a null image.
+    if (!image.get())
+        throw Exiv2::Error(Exiv2::kerFileContainsUnknownImageType, name);
+    return image;
+}
+
+// The EXIF thumbnail of the picture open() gives; null when there is none or
+// it does not decode (the caller then falls back to the picture).
+QImage exifThumbnail(const std::function<Exiv2::Image::AutoPtr()>& open, const QString& what)
+{
+    try {
+        auto image = open();
+        if (!image.get())
+            return QImage();
+        image->readMetadata();
+        Exiv2::ExifThumbC thumb(image->exifData());
+        const Exiv2::DataBuf data = thumb.copy();
+        if (data.size_ <= 0)
+            return QImage();
+        QByteArray jpeg =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data.pData_), int(data.size_));
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPG");
+        return readBounded(reader, what + " (thumbnail)");
+    } catch (Exiv2::AnyError& e) {
+        logExiv2(e.what());
+    } catch (std::exception& e) {
+        logExiv2(e.what());
+    }
+    return QImage();
+}
+
+QImage scaledFallback(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    return picture.scaled(ZeThumbManager::fallbackSize(picture.size()), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -112,50 +153,35 @@ bool ZeThumbManager::setThumbnail(const QString& path)
 
 QImage ZeThumbManager::getThumbnail(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return getThumbnail(bytes, path);
-}
-
-QImage ZeThumbManager::getThumbnail(const QByteArray& bytes, const QString& path)
-{
-    try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                               long(bytes.size()));
-        if (image.get()) {
-            image->readMetadata();
-            Exiv2::ExifThumbC thumb(image->exifData());
-            const Exiv2::DataBuf data = thumb.copy();
-            if (data.size_ > 0) {
-                QByteArray jpeg = QByteArray::fromRawData(reinterpret_cast<const char*>(data.pData_),
-                                                          int(data.size_));
-                QBuffer buffer(&jpeg);
-                buffer.open(QIODevice::ReadOnly);
-                QImageReader reader(&buffer, "JPG");
-                const QImage decoded = readBounded(reader, path + " (thumbnail)");
-                // A thumbnail that does not decode falls through to the picture.
-                if (!decoded.isNull())
-                    return decoded;
-            }
-        }
-    } catch (Exiv2::AnyError& e) {
-        logExiv2(e.what());
-    } catch (std::exception& e) {
-        logExiv2(e.what());
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
     }
 
+    // Exiv2 reads only the metadata segments, not the whole picture: a page
+    // of saved pictures opens several times faster than from whole files.
+    const QImage thumb = exifThumbnail([&path] { return openFile(path); }, path);
+    if (!thumb.isNull())
+        return thumb;
+    return scaledFallback(loadBounded(path));
+}
+
+QImage ZeThumbManager::getThumbnail(const QByteArray& bytes, const QString& name)
+{
+    const QImage thumb = exifThumbnail(
+        [&bytes] {
+            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                             long(bytes.size()));
+        },
+        name);
+    if (!thumb.isNull())
+        return thumb;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // The content decides; the suffix only helps formats without a signature.
-    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    QImageReader reader(&buffer, QFileInfo(name).suffix().toLatin1());
     reader.setDecideFormatFromContent(true);
-    const QImage picture = readBounded(reader, path);
-    if (picture.isNull())
-        return QImage();
-    return picture.scaled(fallbackSize(picture.size()), Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
+    return scaledFallback(readBounded(reader, name));
 }

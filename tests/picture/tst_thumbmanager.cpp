@@ -216,6 +216,18 @@ private slots:
         QVERIFY2(g_log.first().startsWith("Exiv2:"), qPrintable(g_log.first()));
     }
 
+    void exiv2StdExceptionsAreCaught()
+    {
+        // A WebP header whose RIFF size overflows Exiv2's offset arithmetic:
+        // 0.27 throws std::overflow_error rather than one of its own errors.
+        const QString path = file("overflow.webp");
+        writeAll(path, QByteArray("RIFF\xff\xff\xff\xffWEBPVP8X\x0a\0\0\0", 20) + QByteArray(10, '\0'));
+        LogCapture log;
+        QVERIFY(ZeThumbManager::instance().getThumbnail(path).isNull());
+        QCOMPARE(g_log.size(), 1);
+        QVERIFY2(g_log.first().startsWith("Exiv2:"), qPrintable(g_log.first()));
+    }
+
     void aMissingFileGivesNullSilently()
     {
         LogCapture log;

@@ -1,0 +1,80 @@
+#include "zebrowserules.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace ZeBrowseRules {
+
+QString libraryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/"
+        + "Orvana Glimmer Education Series";
+}
+
+QString sampleFolder()
+{
+    return QCoreApplication::applicationDirPath() + "/sample";
+}
+
+QStringList pictureFilters()
+{
+    return {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.tiff"};
+}
+
+QList<QFileInfo> listPictures(const QString& folder, bool sample)
+{
+    QDir dir(folder);
+    dir.setNameFilters(pictureFilters());
+    QList<QFileInfo> files = dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    if (sample) {
+        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            return a.fileName() < b.fileName();
+        });
+    } else {
+        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            const QDateTime ta = a.lastModified(), tb = b.lastModified();
+            return ta != tb ? ta > tb : a.fileName() < b.fileName();
+        });
+    }
+    return files;
+}
+
+QString displayName(const QFileInfo& file, bool sample)
+{
+    if (!sample)
+        return file.baseName();
+    return file.baseName().mid(3).replace('_', ' ');
+}
+
+QList<tagZE_FInfo> listFiles(const QString& folder, bool sample)
+{
+    QList<tagZE_FInfo> out;
+    for (const QFileInfo& f : listPictures(folder, sample))
+        out.append({f.filePath(), displayName(f, sample)});
+    return out;
+}
+
+const char* nameProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return "id_lib_name_empty";
+    if (name.startsWith('.'))
+        return "id_lib_name_dot";
+    if (name.contains('/') || name.contains('\\'))
+        return "id_lib_name_slash";
+    return "";
+}
+
+QString renamedPath(const QString& path, const QString& oldName, const QString& newName)
+{
+    const int slash = path.lastIndexOf('/');
+    QString out = path;
+    out.replace(slash + 1, oldName.size(), newName);
+    return out;
+}
+
+} // namespace ZeBrowseRules
