@@ -10,9 +10,9 @@ SOAK_MINUTES ?= 10
 HAVE_FUZZ := $(shell command -v clang++ >/dev/null 2>&1 && \
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 && echo yes)
 TSAN_TESTS := ^(motrel_|sdk_|camera_|live_tst_record|stress_)
-TSAN_ENV := TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizer/tsan.supp"
+TSAN_ENV := TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/tests/sanitizer/tsan.supp"
 
-.PHONY: run test deps build build-asan build-fuzz build-tsan fuzz fuzz-short tsan clean bench format
+.PHONY: run test deps build build-asan build-fuzz build-tsan fuzz fuzz-short tsan soak clean bench format
 
 deps:
 	bash scripts/install-deps.sh
@@ -56,6 +56,14 @@ endif
 
 tsan: build-tsan
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The real main window on the stand-in camera for SOAK_MINUTES; figures and
+# the CSV (RSS, threads, open files every 5 s) land in $(BUILD)/soak.
+soak: build
+	mkdir -p $(BUILD)/soak
+	cd $(BUILD)/soak && home=$$(mktemp -d) && \
+	  HOME=$$home QT_QPA_PLATFORM=offscreen ../tests/bin/ze_soak $(SOAK_MINUTES) soak.csv; \
+	  rc=$$?; rm -rf "$$home"; exit $$rc
 
 test: build build-asan build-tsan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
