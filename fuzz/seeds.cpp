@@ -106,7 +106,7 @@ int pictures(char** argv, int argc)
         ok &= writeFile(payloadDir.filePath(QFileInfo(argv[i]).completeBaseName()), ZeMakerNote::payloadOf(value));
     }
 
-    // Thumbnails: a JPEG with one, without one, a PNG and a TIFF.
+    // Thumbnails: a JPEG with one, without one, a PNG, a TIFF and a WebP.
     const QString withThumb = thumbDir.filePath("thumb.jpg");
     ok &= writeFile(withThumb, encoded(testPicture(240, 160), "JPG"));
     if (!ZeThumbManager::instance().setThumbnail(withThumb)) {
@@ -116,6 +116,12 @@ int pictures(char** argv, int argc)
     ok &= writeFile(thumbDir.filePath("plain.jpg"), jpeg);
     ok &= writeFile(thumbDir.filePath("plain.png"), encoded(testPicture(20, 12), "PNG"));
     ok &= writeFile(thumbDir.filePath("plain.tif"), encoded(testPicture(16, 16), "TIFF"));
+    // WebP: Exiv2 reads its metadata through a RIFF parser of its own.
+    const QByteArray webp = encoded(testPicture(16, 16), "WEBP");
+    if (!webp.isEmpty()) {
+        ok &= writeFile(thumbDir.filePath("plain.webp"), webp);
+        ok &= writeFile(diagramDir.filePath("plain.webp"), webp);
+    }
 
     // Shape blocks: one per kind the store keeps, and all of them together.
     QList<ZeShape*> all;

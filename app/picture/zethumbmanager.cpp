@@ -95,6 +95,11 @@ ZeThumbManager& ZeThumbManager::instance()
     return manager;
 }
 
+QImage ZeThumbManager::loadPicture(const QString& path)
+{
+    return loadBounded(path);
+}
+
 QSize ZeThumbManager::thumbSize(const QSize& picture)
 {
     if (picture.width() <= 0 || picture.height() <= 0)

@@ -30,6 +30,10 @@ public:
     // without a signature, its suffix names the format.
     QImage getThumbnail(const QByteArray& bytes, const QString& name);
 
+    // The picture at path, decoded only when it declares at most MaxPixels;
+    // null (with a warning) otherwise or when it cannot be read.
+    static QImage loadPicture(const QString& path);
+
     // The size a thumbnail of a w x h picture gets: ThumbWidth wide, the
     // height in proportion, truncated (at least 1).
     static QSize thumbSize(const QSize& picture);
