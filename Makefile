@@ -10,6 +10,8 @@ SOAK_MINUTES ?= 10
 HAVE_FUZZ := $(shell command -v clang++ >/dev/null 2>&1 && \
 	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 && echo yes)
 TSAN_TESTS := ^(motrel_|sdk_|camera_|live_tst_record|stress_)
+# It forks a child that starts threads, which ThreadSanitizer cannot follow.
+TSAN_SKIP := ^motrel_tst_record_writefail$$
 TSAN_ENV := TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/tests/sanitizer/tsan.supp"
 
 .PHONY: run test deps build build-asan build-fuzz build-tsan fuzz fuzz-short tsan soak clean bench format
@@ -55,7 +57,7 @@ build-fuzz fuzz-short fuzz:
 endif
 
 tsan: build-tsan
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
 
 # The real main window on the stand-in camera for SOAK_MINUTES; figures and
 # the CSV (RSS, threads, open files every 5 s) land in $(BUILD)/soak.
