@@ -38,6 +38,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <malloc.h>
 #include <cstdio>
 
 namespace {
@@ -196,8 +197,13 @@ int main(int argc, char** argv)
         press(capture->m_recordBtn);
         r.pushed = c->framesPushed();
         recordings << r;
-        std::printf("recording %d: %s, %lld frames, %lld dropped\n", i, qPrintable(QFileInfo(r.path).fileName()),
-                    r.pushed, r.dropped);
+        QTest::qWait(2000);
+        const double after = rssMb();
+        // Tells memory the allocator keeps for reuse from memory still in use.
+        if (qEnvironmentVariableIsSet("ZE_SOAK_TRIM"))
+            malloc_trim(0);
+        std::printf("recording %d: %s, %lld frames, %lld dropped; RSS %.0f MB after it, %.0f MB trimmed\n", i,
+                    qPrintable(QFileInfo(r.path).fileName()), r.pushed, r.dropped, after, rssMb());
         std::fflush(stdout);
     }
     while (clock.elapsed() < endMs)
