@@ -2,9 +2,9 @@
 // 30 fps): 60 s recordings in each format in turn, 10 s apart, a picture
 // saved every 2 minutes, all through the window's own buttons. RSS, threads
 // and open files go to a CSV every 5 s. Passes when, after a 2-minute
-// warm-up, RSS grows less than 1 MB a minute (least-squares slope) and
-// spreads less than 32 MB, threads and files are back to their idle count
-// between recordings, and every recording plays in full.
+// warm-up, RSS between recordings grows less than 1 MB a minute (least-
+// squares slope) and spreads less than 32 MB, threads and files are back to
+// their idle count between recordings, and every recording plays in full.
 //   ze_soak [MINUTES] [CSV]
 #include "mainwindow.h"
 #include "zebutton.h"
@@ -223,28 +223,48 @@ int main(int argc, char** argv)
                             .arg(r.path).arg(frames).arg(r.pushed).arg(error.trimmed());
     }
 
-    // RSS after the warm-up: least-squares slope and spread.
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, lo = 1e18, hi = -1e18;
-    for (const Sample& s : samples) {
-        if (s.minutes < 2.0)
-            continue;
-        n += 1;
-        sx += s.minutes;
-        sy += s.rssMb;
-        sxx += s.minutes * s.minutes;
-        sxy += s.minutes * s.rssMb;
-        lo = qMin(lo, s.rssMb);
-        hi = qMax(hi, s.rssMb);
-    }
-    const double slope = n >= 2 && (n * sxx - sx * sx) > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
-    const double spread = n > 0 ? hi - lo : 0;
+    // RSS after the warm-up: least-squares slope and spread. While a
+    // recording runs the encoder's own working set comes on top (x264 at
+    // 1080p holds a few hundred megabytes of look-ahead), so the rule is
+    // applied to the samples between recordings; all samples are printed too.
+    struct Fit
+    {
+        double slope = 0, spread = 0;
+        int n = 0;
+    };
+    auto fit = [&samples](bool idleOnly) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, lo = 1e18, hi = -1e18;
+        for (const Sample& s : samples) {
+            if (s.minutes < 2.0 || (idleOnly && s.recording))
+                continue;
+            n += 1;
+            sx += s.minutes;
+            sy += s.rssMb;
+            sxx += s.minutes * s.minutes;
+            sxy += s.minutes * s.rssMb;
+            lo = qMin(lo, s.rssMb);
+            hi = qMax(hi, s.rssMb);
+        }
+        Fit f;
+        f.n = int(n);
+        f.slope = n >= 2 && (n * sxx - sx * sx) > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
+        f.spread = n > 0 ? hi - lo : 0;
+        return f;
+    };
+    const Fit idle = fit(true), all = fit(false);
+    double peak = 0;
+    for (const Sample& s : samples)
+        peak = qMax(peak, s.rssMb);
     std::printf("soak: %.1f min, %d recordings, %d pictures, %lld frames dropped\n", clock.elapsed() / 60000.0,
                 int(recordings.size()), pictures, dropped);
-    std::printf("soak: RSS after warm-up: slope %.2f MB/min (limit 1), spread %.1f MB (limit 32), %d samples\n",
-                slope, spread, int(n));
+    std::printf("soak: RSS between recordings after warm-up: slope %.2f MB/min (limit 1), spread %.1f MB "
+                "(limit 32), %d samples\n",
+                idle.slope, idle.spread, idle.n);
+    std::printf("soak: RSS of all samples after warm-up: slope %.2f MB/min, spread %.1f MB, peak %.0f MB\n",
+                all.slope, all.spread, peak);
     std::printf("soak: idle %d threads, %d open files; CSV %s\n", idleThreads, idleFiles, qPrintable(csvPath));
-    if (minutes >= 3 && (slope >= 1.0 || spread >= 32.0))
-        failures << QString("RSS slope %1 MB/min, spread %2 MB").arg(slope).arg(spread);
+    if (minutes >= 3 && (idle.slope >= 1.0 || idle.spread >= 32.0))
+        failures << QString("RSS between recordings: slope %1 MB/min, spread %2 MB").arg(idle.slope).arg(idle.spread);
     for (const QString& f : failures)
         std::printf("soak FAILED: %s\n", qPrintable(f));
     if (failures.isEmpty())
