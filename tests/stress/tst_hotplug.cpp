@@ -3,6 +3,7 @@
 #include "zecam.h"
 #include "zecamwidget.h"
 #include "zecapturepanel.h"
+#include "zedisplayimageview.h"
 #include "zedisplaywidget.h"
 #include "zefont.h"
 #include "zeglobal.h"
@@ -22,6 +23,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
@@ -387,6 +390,41 @@ private slots:
                     press(page->m_displayWidget->m_panelWidget->m_capturePanel->m_recordBtn);
             }
             QCOMPARE(g_sam.openHandles(), 0u);
+        }
+    }
+
+    // A frozen picture's save dialog open when the camera goes: the picture
+    // is saved all the same and the page goes on without the camera.
+    void unplugWithTheSaveDialogOpen()
+    {
+        QTemporaryDir out;
+        ZeCamWidget* page = openCameraTab();
+        QVERIFY(page);
+        ZeDisplayWidget* display = page->m_displayWidget;
+        const int n = cycles(3, 10);
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(g_cam.plug("cam-1", "Stress Cam", "hd720"), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(page->camera(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!display->m_view->image().isNull(), 5000);
+            press(display->m_panelWidget->m_capturePanel->m_snapBtn);
+            QVERIFY(display->isSnapshot());
+            const int waitMs = randomMs(0, 300);
+            whenModal<QFileDialog>([&](QFileDialog* dlg) {
+                g_cam.unplug("cam-1");
+                QTest::qWait(waitMs); // the dialog's loop delivers the notice
+                dlg->setDirectory(out.path());
+                static_cast<QDialog*>(dlg)->accept();
+            });
+            QTest::mouseClick(display->m_saveBtn, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->camera(), 2000);
+            // The picture went into the folder chosen (under the name the
+            // dialog ends with) and decodes; it is moved off for the next cycle.
+            const QFileInfoList saved = QDir(out.path()).entryInfoList({"*.JPG"}, QDir::Files);
+            QCOMPARE(saved.size(), 1);
+            QVERIFY(!QImage(saved.first().filePath()).isNull());
+            QVERIFY(QFile::remove(saved.first().filePath()));
+            QVERIFY(!display->isSnapshot());
+            QCOMPARE(g_cam.openHandles(), 0u);
         }
     }
 
