@@ -95,5 +95,7 @@ set(ZE_UBSAN_OPTIONS "halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SO
 set(ZE_LSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
 
 # Prefix for running the build's own tools. In the sanitizer build they carry
-# the sanitizers too; leaks at their exit are Qt's platform teardown.
-set(ZE_TOOL_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0)
+# the sanitizers too; leaks at their exit are Qt's platform teardown, and
+# ThreadSanitizer's reports there come from inside Qt's own thread pool.
+set(ZE_TOOL_ENV ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+    TSAN_OPTIONS=report_bugs=0)

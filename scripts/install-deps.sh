@@ -13,6 +13,7 @@ PKGS=(
   fonts-noto-cjk fonts-thai-tlwg libthai0
   xvfb xauth x11-utils imagemagick poppler-utils
   xdg-utils xdotool
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 
 #include <cstring>
+#include <malloc.h>
 #include <ctime>
 #include <system_error>
 
@@ -174,5 +175,11 @@ void ZeCam::stopRecord()
         if (ZeLibLoader::instance().Encoder_Close)
             ZeLibLoader::instance().Encoder_Close(m_encoder);
         m_encoder = nullptr;
+#ifdef __GLIBC__
+        // The encoder's threads free a few hundred megabytes at 1080p; glibc
+        // keeps such memory in its per-thread pools, so each recording would
+        // leave the program larger. Hand it back to the system.
+        malloc_trim(0);
+#endif
     }
 }

@@ -67,10 +67,15 @@ void ZeMapLoader::loadXML(const QString& path, bool onlyMissing)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    loadXML(&file, onlyMissing, path);
+}
+
+void ZeMapLoader::loadXML(QIODevice* device, bool onlyMissing, const QString& path)
+{
     // A streaming reader keeps no stack per level, so depth costs nothing
     // before it is refused; entries are kept back until the whole file is
     // known to be well formed.
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(device);
     xml.setNamespaceProcessing(false);
     QList<QPair<QString, QString>> entries;
     int depth = 0;

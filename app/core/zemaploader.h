@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+class QIODevice;
 class QLocale;
 
 // The process-wide string table: key to text, from the XML files in i18n/.
@@ -17,6 +18,8 @@ public:
     // then English for the keys it lacks.
     void initFrom(const QString& appDir, const QString& code);
     void loadXML(const QString& path, bool onlyMissing);
+    // The same for a file already open for reading; name is for messages.
+    void loadXML(QIODevice* device, bool onlyMissing, const QString& name);
     // A missing key gives the shared empty text, which nobody can change.
     const QString& value(const char* key) const;
 

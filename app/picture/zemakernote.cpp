@@ -8,6 +8,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace ZeMakerNote {
@@ -84,6 +85,11 @@ ReadStatus readValue(const QByteArray& fileBytes, QByteArray* value)
     } catch (Exiv2::AnyError& e) {
         qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
         return Exiv2Failed;
+    } catch (std::exception& e) {
+        // Exiv2 lets the standard library's errors (out_of_range, bad_alloc,
+        // ...) through on damaged files.
+        qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
+        return Exiv2Failed;
     }
 }
 
@@ -114,6 +120,10 @@ bool writeValue(const QByteArray& fileBytes, const QByteArray& value, QByteArray
         *out = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
         return !out->isEmpty();
     } catch (Exiv2::AnyError& e) {
+        qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
+        out->clear();
+        return false;
+    } catch (std::exception& e) {
         qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
         out->clear();
         return false;

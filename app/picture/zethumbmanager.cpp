@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -50,12 +52,52 @@ Exiv2::Image::AutoPtr openFile(const QString& path)
     return image;
 }
 
+// The EXIF thumbnail of the picture open() gives; null when there is none or
+// it does not decode (the caller then falls back to the picture).
+QImage exifThumbnail(const std::function<Exiv2::Image::AutoPtr()>& open, const QString& what)
+{
+    try {
+        auto image = open();
+        if (!image.get())
+            return QImage();
+        image->readMetadata();
+        Exiv2::ExifThumbC thumb(image->exifData());
+        const Exiv2::DataBuf data = thumb.copy();
+        if (data.size_ <= 0)
+            return QImage();
+        QByteArray jpeg =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data.pData_), int(data.size_));
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPG");
+        return readBounded(reader, what + " (thumbnail)");
+    } catch (Exiv2::AnyError& e) {
+        logExiv2(e.what());
+    } catch (std::exception& e) {
+        logExiv2(e.what());
+    }
+    return QImage();
+}
+
+QImage scaledFallback(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    return picture.scaled(ZeThumbManager::fallbackSize(picture.size()), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
 } // namespace
 
 ZeThumbManager& ZeThumbManager::instance()
 {
     static ZeThumbManager manager;
     return manager;
+}
+
+QImage ZeThumbManager::loadPicture(const QString& path)
+{
+    return loadBounded(path);
 }
 
 QSize ZeThumbManager::thumbSize(const QSize& picture)
@@ -124,33 +166,27 @@ QImage ZeThumbManager::getThumbnail(const QString& path)
 
     // Exiv2 reads only the metadata segments, not the whole picture: a page
     // of saved pictures opens several times faster than from whole files.
-    try {
-        auto image = openFile(path);
-        if (image.get()) {
-            image->readMetadata();
-            Exiv2::ExifThumbC thumb(image->exifData());
-            const Exiv2::DataBuf data = thumb.copy();
-            if (data.size_ > 0) {
-                QByteArray jpeg = QByteArray::fromRawData(reinterpret_cast<const char*>(data.pData_),
-                                                          int(data.size_));
-                QBuffer buffer(&jpeg);
-                buffer.open(QIODevice::ReadOnly);
-                QImageReader reader(&buffer, "JPG");
-                const QImage decoded = readBounded(reader, path + " (thumbnail)");
-                // A thumbnail that does not decode falls through to the picture.
-                if (!decoded.isNull())
-                    return decoded;
-            }
-        }
-    } catch (Exiv2::AnyError& e) {
-        logExiv2(e.what());
-    } catch (std::exception& e) {
-        logExiv2(e.what());
-    }
+    const QImage thumb = exifThumbnail([&path] { return openFile(path); }, path);
+    if (!thumb.isNull())
+        return thumb;
+    return scaledFallback(loadBounded(path));
+}
 
-    const QImage picture = loadBounded(path);
-    if (picture.isNull())
-        return QImage();
-    return picture.scaled(fallbackSize(picture.size()), Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
+QImage ZeThumbManager::getThumbnail(const QByteArray& bytes, const QString& name)
+{
+    const QImage thumb = exifThumbnail(
+        [&bytes] {
+            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                             long(bytes.size()));
+        },
+        name);
+    if (!thumb.isNull())
+        return thumb;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The content decides; the suffix only helps formats without a signature.
+    QImageReader reader(&buffer, QFileInfo(name).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
+    return scaledFallback(readBounded(reader, name));
 }

@@ -26,6 +26,13 @@ public:
     // The embedded thumbnail, else the picture scaled to FallbackWidth; null
     // when the file cannot be read as a picture.
     QImage getThumbnail(const QString& path);
+    // The same for a file's bytes; name is for messages and, for formats
+    // without a signature, its suffix names the format.
+    QImage getThumbnail(const QByteArray& bytes, const QString& name);
+
+    // The picture at path, decoded only when it declares at most MaxPixels;
+    // null (with a warning) otherwise or when it cannot be read.
+    static QImage loadPicture(const QString& path);
 
     // The size a thumbnail of a w x h picture gets: ThumbWidth wide, the
     // height in proportion, truncated (at least 1).

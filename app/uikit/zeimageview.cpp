@@ -1,5 +1,7 @@
 #include "zeimageview.h"
 
+#include "zethumbmanager.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -19,7 +21,7 @@ void ZeImageView::setImage(QImage& image)
 
 void ZeImageView::setImage(const QString& path)
 {
-    m_image = QImage(path);
+    m_image = ZeThumbManager::loadPicture(path);
     if (!m_image.isNull())
         setInitSize();
     update();

@@ -44,7 +44,7 @@ void ZeThumbImage::setThumbImage(const QString& path, const bool& useThumbnail)
         update();
         return;
     }
-    QImage picture = useThumbnail ? ZeThumbManager::instance().getThumbnail(path) : QImage(path);
+    QImage picture = useThumbnail ? ZeThumbManager::instance().getThumbnail(path) : ZeThumbManager::loadPicture(path);
     setImage(picture);
 }
 

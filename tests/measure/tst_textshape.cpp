@@ -94,6 +94,19 @@ private slots:
         QCOMPARE(t.text, longText);
     }
 
+    // A shape store may hold a text box far wider than a pixel count can
+    // say (its corners are any 32-bit numbers). Its width must not be cast
+    // to int unchecked: the sanitizer build stops on that conversion.
+    void boxWiderThanAnIntPaints()
+    {
+        ZeText t;
+        t.pts = rectPts(-2147483648.0, 100, 2147483647.0, 200);
+        t.text = QStringLiteral("Zelle");
+        const QImage img = paintText(t);
+        QCOMPARE(img.size(), QSize(400, 300));
+        QCOMPARE(t.text, QStringLiteral("Zelle"));
+    }
+
     void sizeFollowsTheZoom()
     {
         ZeText t;

@@ -229,6 +229,29 @@ private slots:
         }
     }
 
+    // Exiv2 0.27 lets standard-library exceptions through on some damaged
+    // files (here std::overflow_error from a WebP whose RIFF size overflows);
+    // reading and writing report them as Exiv2 failures instead of throwing.
+    void exiv2StdExceptionsAreCaught()
+    {
+        const QByteArray webp =
+            QByteArray("RIFF\xff\xff\xff\xffWEBPVP8X\x0a\0\0\0", 20) + QByteArray(10, '\0');
+        g_log.clear();
+        const QtMessageHandler old = qInstallMessageHandler(captureLog);
+        QByteArray value("left over");
+        const auto status = ZeMakerNote::readValue(webp, &value);
+        QByteArray written("left over");
+        const bool ok = ZeMakerNote::writeValue(webp, QByteArray(60, 'a'), &written);
+        qInstallMessageHandler(old);
+        QCOMPARE(status, ZeMakerNote::Exiv2Failed);
+        QVERIFY(value.isEmpty());
+        QVERIFY(!ok);
+        QVERIFY(written.isEmpty());
+        QCOMPARE(g_log.size(), 2);
+        for (const QString& line : g_log)
+            QVERIFY2(line.startsWith("Exiv2:"), qPrintable(line));
+    }
+
     void insertRejectsNonPng()
     {
         QVERIFY(ZePngExif::insertExif("not a png at all", QByteArray(60, 'a')).isEmpty());

@@ -1,5 +1,7 @@
 #include "zeimageview.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -146,6 +148,22 @@ private slots:
         // And a null picture is not drawn: the grab shows no green.
         const QImage shot = v.grab().toImage();
         QVERIFY(QColor(shot.pixel(500, 250)) != QColor(Qt::green));
+    }
+
+    // A picture file declaring more pixels than any camera gives is refused
+    // before it is decoded (a few kilobytes on disk could ask for gigabytes).
+    void aHugePictureIsNotDecoded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.png");
+        QImage mono(10001, 10001, QImage::Format_Mono);
+        mono.fill(0);
+        QVERIFY(mono.save(path, "PNG"));
+        Probe v(false);
+        v.resize(1000, 500);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Picture too large"));
+        v.setImage(path);
+        QVERIFY(v.image().isNull());
     }
 
     void tooSmallForItsMarginKeepsAUsableScale_data()

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <limits>
+
 ZeText::ZeText()
     : ZeRect(SHAPE_TEXT, ZeMapLoader::instance().value("id_mb_text"))
 {
@@ -64,8 +66,10 @@ void ZeText::paintShapeContent(QPainter& painter)
     painter.setFont(ZeFont::instance().getFont(eFontType(fontFamily), px));
     const double tol = mb.hitTolerance;
     const QRectF box = frame().adjusted(tol, tol, -tol, -tol);
-    const QString shown = painter.fontMetrics().elidedText(shownText(), Qt::ElideRight, int(box.width()),
-                                                           Qt::TextShowMnemonic);
+    // A box read from a file can be wider than an int holds.
+    const int room = int(qBound(0.0, box.width(), double(std::numeric_limits<int>::max())));
+    const QString shown =
+        painter.fontMetrics().elidedText(shownText(), Qt::ElideRight, room, Qt::TextShowMnemonic);
     painter.drawText(box, Qt::AlignHCenter, shown);
 }
 
