@@ -22,3 +22,8 @@ add_custom_command(OUTPUT ${_bouts}
 foreach(i RANGE 9)
   ze_add_resource("images/measure/border/${i}.png" ${_mout}/border/${i}.png)
 endforeach()
+
+# The slide sticker's resource name is fixed by the picker's order and by the
+# paths stored in pictures; its source keeps a plainer file name.
+ze_add_resource("images/measure/sticker/31_specimen.svg"
+  ${CMAKE_CURRENT_SOURCE_DIR}/stickers/slide_sample.svg)
