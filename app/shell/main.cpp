@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "zeallocator.h"
 #include "zefont.h"
 #include "zelibloader.h"
 #include "zemaploader.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    ZeTuneAllocator();
     QApplication app(argc, argv);
 
     ZeMapLoader::instance().init();

@@ -7,6 +7,7 @@
 // their idle count between recordings, and every recording plays in full.
 //   ze_soak [MINUTES] [CSV]
 #include "mainwindow.h"
+#include "zeallocator.h"
 #include "zebutton.h"
 #include "zecam.h"
 #include "zebuffer.h"
@@ -47,6 +48,7 @@ struct Sample
 {
     double minutes;
     double rssMb;
+    double heapMb;
     int threads;
     int files;
     bool recording;
@@ -62,6 +64,14 @@ double rssMb()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Bytes the program holds from malloc, all arenas, mmapped blocks included:
+// RSS growing while this stays flat is memory the allocator keeps, not ours.
+double heapMb()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return double(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
 }
 
 int countIn(const char* dir)
@@ -86,6 +96,9 @@ struct Recording
 
 int main(int argc, char** argv)
 {
+    // As the program does at start.
+    if (!qEnvironmentVariableIsSet("ZE_SOAK_SLIDING_THRESHOLD"))
+        ZeTuneAllocator();
     QTemporaryDir lists;
     qputenv("KELCAM_SIM", (lists.path() + "/none").toUtf8());
     qputenv("KELSAM_SIM", (lists.path() + "/none").toUtf8());
@@ -131,14 +144,14 @@ int main(int argc, char** argv)
         return 2;
     }
     QTextStream csvOut(&csv);
-    csvOut << "seconds,rss_mb,threads,open_files,recording\n";
+    csvOut << "seconds,rss_mb,heap_mb,threads,open_files,recording\n";
     QVector<Sample> samples;
     auto sample = [&] {
-        const Sample s{clock.elapsed() / 60000.0, rssMb(), countIn("/proc/self/task"), countIn("/proc/self/fd"),
+        const Sample s{clock.elapsed() / 60000.0, rssMb(), heapMb(), countIn("/proc/self/task"), countIn("/proc/self/fd"),
                        page->camera() && page->camera()->isRecording()};
         samples << s;
         csvOut << QString::number(s.minutes * 60, 'f', 1) << ',' << QString::number(s.rssMb, 'f', 1) << ','
-               << s.threads << ',' << s.files << ',' << int(s.recording) << '\n';
+               << QString::number(s.heapMb, 'f', 1) << ',' << s.threads << ',' << s.files << ',' << int(s.recording) << '\n';
         csvOut.flush();
     };
     QTimer sampler;
@@ -202,8 +215,9 @@ int main(int argc, char** argv)
         // Tells memory the allocator keeps for reuse from memory still in use.
         if (qEnvironmentVariableIsSet("ZE_SOAK_TRIM"))
             malloc_trim(0);
-        std::printf("recording %d: %s, %lld frames, %lld dropped; RSS %.0f MB after it, %.0f MB trimmed\n", i,
-                    qPrintable(QFileInfo(r.path).fileName()), r.pushed, r.dropped, after, rssMb());
+        std::printf("recording %d: %s, %lld frames, %lld dropped; RSS %.0f MB after it, %.0f MB trimmed, "
+                    "heap in use %.0f MB\n",
+                    i, qPrintable(QFileInfo(r.path).fileName()), r.pushed, r.dropped, after, rssMb(), heapMb());
         std::fflush(stdout);
     }
     while (clock.elapsed() < endMs)
