@@ -9,6 +9,7 @@
 #include "zeglobal.h"
 #include "zelibloader.h"
 #include "zemaploader.h"
+#include "zemsgbox.h"
 #include "zepanelwidget.h"
 #include "zerecorddialog.h"
 #include "zerecordpanel.h"
@@ -426,6 +427,68 @@ private slots:
             QVERIFY(!display->isSnapshot());
             QCOMPARE(g_cam.openHandles(), 0u);
         }
+    }
+
+    // A message box open when the camera goes: a picture that could not be
+    // saved, or a recording the camera refused (both into a "folder" that is
+    // a file, which refuses even root). The box closes with its button, the
+    // page goes on without the camera, and the unsaved picture is still
+    // there to be saved elsewhere.
+    void unplugWithAMessageBoxOpen()
+    {
+        QTemporaryDir out;
+        QFile blocker(out.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ZeCamWidget* page = openCameraTab();
+        QVERIFY(page);
+        ZeDisplayWidget* display = page->m_displayWidget;
+        ZeCapturePanel* capture = display->m_panelWidget->m_capturePanel;
+        const int n = cycles(4, 20);
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(g_cam.plug("cam-1", "Stress Cam", "hd720"), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(page->camera(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!display->m_view->image().isNull(), 5000);
+            const int waitMs = randomMs(0, 300);
+            bool boxShown = false;
+            whenModal<ZeMsgBox>([&](ZeMsgBox* box) {
+                boxShown = true;
+                g_cam.unplug("cam-1");
+                QTest::qWait(waitMs); // the box's loop delivers the notice
+                const QList<ZeButton*> buttons = box->findChildren<ZeButton*>();
+                QVERIFY(!buttons.isEmpty());
+                press(buttons.first());
+            });
+            const bool picture = i % 2 == 0;
+            if (picture) {
+                press(capture->m_snapBtn);
+                QVERIFY(display->isSnapshot());
+                answerSaveDialog(out.filePath(QString("blocker/picture%1").arg(i)));
+                QTest::mouseClick(display->m_saveBtn, Qt::LeftButton);
+            } else {
+                whenModal<ZeRecordDialog>([&](ZeRecordDialog* dlg) {
+                    dlg->m_recordPanel->setDirName(blocker.fileName());
+                    dlg->m_recordPanel->setFileName(QString("refused%1").arg(i));
+                    press(dlg->m_startBtn);
+                });
+                press(capture->m_recordBtn);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(boxShown, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->camera(), 2000);
+            QCOMPARE(g_cam.openHandles(), 0u);
+            QVERIFY(!display->m_timerLabel->isVisible());
+            if (picture) {
+                // Nothing lost: the picture still saves, into a real folder.
+                QVERIFY(display->isSnapshot());
+                const QString name = out.filePath(QString("picture%1").arg(i));
+                answerSaveDialog(name);
+                QTest::mouseClick(display->m_saveBtn, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(name + ".JPG"), 5000);
+                QVERIFY(!QImage(name + ".JPG").isNull());
+                QVERIFY(!display->isSnapshot());
+            }
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 1 + (n + 1) / 2);
     }
 
     // Fifty plug changes within 100 ms end in one consistent device list.
