@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <vector>
 
 namespace ZeBrowseRules {
 
@@ -35,10 +36,24 @@ QList<QFileInfo> listPictures(const QString& folder, bool sample)
             return a.fileName() < b.fileName();
         });
     } else {
-        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            const QDateTime ta = a.lastModified(), tb = b.lastModified();
-            return ta != tb ? ta > tb : a.fileName() < b.fileName();
+        // Keys taken once: comparing local QDateTimes converts time zones
+        // on every comparison, which made listing 500 pictures take 80 ms.
+        struct Keyed
+        {
+            qint64 modified;
+            QString name;
+            QFileInfo info;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(size_t(files.size()));
+        for (const QFileInfo& f : files)
+            keyed.push_back({f.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(), f.fileName(), f});
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.modified != b.modified ? a.modified > b.modified : a.name < b.name;
         });
+        files.clear();
+        for (const Keyed& k : keyed)
+            files.append(k.info);
     }
     return files;
 }

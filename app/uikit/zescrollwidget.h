@@ -32,6 +32,8 @@ public:
     void setMargin(const int& margin);
     void setSpace(const int& space);
 
+    // The widget entries end up in; made there, they need no restyling.
+    QWidget* listParent() const { return m_listWidget; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
     QScrollBar* overlayScrollBar() const { return m_scrollBar; }
 

@@ -80,7 +80,6 @@ void ZeThumbLabel::mouseDoubleClickEvent(QMouseEvent* event)
 ZeThumbItem::ZeThumbItem(bool fitInside, QWidget* parent) : QWidget(parent)
 {
     setObjectName("ThumbItem");
-    setStyleSheet("#ThumbItem{background-color:white}");
     QGraphicsDropShadowEffect* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 0);
     shadow->setColor(QColor("#a6a6a6"));
@@ -105,9 +104,10 @@ ZeThumbItem::ZeThumbItem(bool fitInside, QWidget* parent) : QWidget(parent)
 
 void ZeThumbItem::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
+    // Painted white here rather than through a style sheet of its own: a
+    // library page holds hundreds of cards, and each sheet is resolved again
+    // for the card's whole subtree when the card moves into its grid.
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.fillRect(rect(), Qt::white);
     QWidget::paintEvent(event);
 }

@@ -120,7 +120,17 @@ void ZeThumbWidget::addItem(const tagZE_FInfo& info, bool last)
     m_rightBtn->show();
     ++m_itemCount;
 
-    ZeThumbItem* card = new ZeThumbItem(false);
+    if (!m_curGrid) {
+        ZeGridWidget* grid = new ZeGridWidget(m_rows, m_columns, m_pages);
+        grid->m_hSpace = m_hSpace;
+        grid->m_vSpace = m_vSpace;
+        connect(grid, &ZeGridWidget::isEmpty, this, &ZeThumbWidget::onIsEmpty);
+        m_pages->addWidget(grid);
+        m_curGrid = grid;
+    }
+    // Made inside the page it goes to, and the page inside the stack: moving
+    // a finished widget tree under another parent restyles all of it.
+    ZeThumbItem* card = new ZeThumbItem(false, m_curGrid);
     card->m_thumbImage->setThumbImage(info.path, true);
     card->m_thumbLabel->m_textLabel->setText(info.name);
     if (m_editable) {
@@ -132,19 +142,11 @@ void ZeThumbWidget::addItem(const tagZE_FInfo& info, bool last)
     connect(card, &ZeThumbItem::itemTextChanged, this, &ZeThumbWidget::onThumbRenamed);
     m_items.append(card);
 
-    if (!m_curGrid) {
-        ZeGridWidget* grid = new ZeGridWidget(m_rows, m_columns);
-        grid->m_hSpace = m_hSpace;
-        grid->m_vSpace = m_vSpace;
-        connect(grid, &ZeGridWidget::isEmpty, this, &ZeThumbWidget::onIsEmpty);
-        m_pages->addWidget(grid);
-        m_curGrid = grid;
-    }
     m_curGrid->addWidget(card);
     if (m_items.size() % m_pageSize == 0)
         m_curGrid = nullptr;
 
-    ZeThumbImage* round = new ZeThumbImage(false);
+    ZeThumbImage* round = new ZeThumbImage(false, m_strip->listParent());
     const int size = ZeScaled(180);
     round->setFixedSize(size, size);
     // The card has just read the same file; a picture without an EXIF

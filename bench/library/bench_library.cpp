@@ -9,6 +9,8 @@
 #include "zeglobal.h"
 #include "zelibrarywidget.h"
 #include "zethumbmanager.h"
+#include "zebrowserules.h"
+#include "zethumbitem.h"
 #include "zethumbwidget.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QSet>
 
 #include <exiv2/exiv2.hpp>
 
@@ -116,11 +119,29 @@ double rssMb(const char* field)
     return 0;
 }
 
-// Builds the page over the pictures in home's library folder and paints it.
+// Counts the cards that have been painted.
+class PaintWatch : public QObject
+{
+public:
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<ZeThumbItem*>(obj))
+            painted.insert(obj);
+        return false;
+    }
+};
+
+// Builds the page over the pictures in home's library folder, shows it and
+// waits until the cards of its first page have been painted, as they reach
+// the screen. (QWidget::grab would also lay out and polish every hidden
+// page first, which showing the page does not.)
 double pageMs(const QString& home, int expected)
 {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
     QElapsedTimer t;
     t.start();
     ZeLibraryWidget page;
@@ -128,13 +149,42 @@ double pageMs(const QString& home, int expected)
     page.resize(1920, 1080);
     page.show();
     const double shown = t.nsecsElapsed() / 1e6;
-    const QPixmap shot = page.grab();
-    if (getenv("ZE_BENCH_STEPS"))
-        std::printf("  built %.1f, shown %.1f, painted %.1f ms\n", built, shown, t.nsecsElapsed() / 1e6);
+    const int firstPage = std::min(8, expected);
+    QElapsedTimer wait;
+    wait.start();
+    while (watch.painted.size() < firstPage && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = t.nsecsElapsed() / 1e6;
-    if (page.files().size() != expected || shot.isNull())
-        std::printf("unexpected: %d pictures listed\n", int(page.files().size()));
+    qApp->removeEventFilter(&watch);
+    if (getenv("ZE_BENCH_STEPS"))
+        std::printf("  built %.1f, shown %.1f, first page painted %.1f ms\n", built, shown, ms);
+    if (page.files().size() != expected || watch.painted.size() < firstPage)
+        std::printf("unexpected: %d pictures listed, %d cards painted\n", int(page.files().size()),
+                    int(watch.painted.size()));
     return ms;
+}
+
+// Where the time of one page goes, for ZE_BENCH_STEPS.
+void steps(const QString& home)
+{
+    const QString folder = home + kFolder;
+    QElapsedTimer t;
+    t.start();
+    const QList<tagZE_FInfo> files = ZeBrowseRules::listFiles(folder, false);
+    const double listed = t.nsecsElapsed() / 1e6;
+    t.restart();
+    for (const tagZE_FInfo& f : files)
+        ZeThumbManager::instance().getThumbnail(f.path);
+    const double thumbs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    {
+        QWidget parent;
+        for (int i = 0; i < files.size(); ++i)
+            new ZeThumbItem(false, &parent);
+    }
+    const double cards = t.nsecsElapsed() / 1e6;
+    std::printf("  parts: listing %.1f, thumbnails %.1f, %d empty cards %.1f ms\n", listed, thumbs,
+                int(files.size()), cards);
 }
 
 } // namespace
@@ -158,6 +208,8 @@ int main(int argc, char** argv)
     warm(homeA + kFolder);
     warm(homeB + kFolder);
     pageMs(homeA, count); // first use of fonts, plugins and styles
+    if (getenv("ZE_BENCH_STEPS"))
+        steps(homeA);
 
     // For profiling one side: ZE_BENCH_ONLY=thumbnails runs only that case.
     if (qgetenv("ZE_BENCH_ONLY") == "thumbnails") {
