@@ -234,6 +234,8 @@ void Library::streamLoop(Handle* hp)
     clock::time_point start = next;
     unsigned frameNo = 0;
     int lastMean = 128;
+    // When the last frame went out; none yet after a start.
+    clock::time_point lastOut{};
 
     std::unique_lock<std::mutex> l(h.m);
     bool wasStreaming = false;
@@ -244,6 +246,7 @@ void Library::streamLoop(Handle* hp)
             next = clock::now();
             start = next;
             frameNo = 0;
+            lastOut = clock::time_point{};
         }
         wasStreaming = live;
         if (live)
@@ -313,11 +316,22 @@ void Library::streamLoop(Handle* hp)
                 r = std::make_unique<Renderer>(*h.profile, sz.w, sz.h);
             back.resize(static_cast<size_t>(Renderer::stride(sz.w)) * sz.h);
             lastMean = r->render(back.data(), f, picture, t, look, tone, vflip, hflip, sigma, m_quickStart.load());
+            const clock::time_point made = clock::now();
             l.lock();
             if (h.stop)
                 break;
+            // Making a frame takes longer at some times than at others (the
+            // first of a size, a loaded machine): a frame that is ready early
+            // still goes out no sooner than one period after the last, as a
+            // camera's frames do.
+            const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (lastOut != clock::time_point{} && clock::now() < lastOut + period) {
+                h.cv.wait_until(l, lastOut + period, [&] { return h.stop; });
+                if (h.stop)
+                    break;
+            }
             const Size cur = frameSizeOf(h);
-            if (!h.unplugged && cur.w == sz.w && cur.h == sz.h) {
+            if (h.streaming && !h.unplugged && cur.w == sz.w && cur.h == sz.h) {
                 h.frame.swap(back);
                 h.frameW = sz.w;
                 h.frameH = sz.h;
@@ -336,15 +350,14 @@ void Library::streamLoop(Handle* hp)
                 if (!cam && h.p[P_AWB])
                     awbStep(h, events);
                 events.push_back(cam ? Event{4, 0, 0} : Event{1, 0, 0});
+                lastOut = clock::now();
             }
             // Frames start at least one period apart, however late this one was;
             // one that took longer than a period to make (the first of a new
             // size) starts the count afresh, so the next does not follow at once.
-            const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             next = std::max(next, now) + period;
-            const clock::time_point done = clock::now();
-            if (done - now > period)
-                next = done + period;
+            if (made - now > period)
+                next = made + period;
         }
 
         if (events.empty() && !awbFire)

@@ -781,14 +781,18 @@ private slots:
         }
         QVERIFY(c.waitFor([&] { return c.awbCount == 1; }));
         QTest::qWait(400);
-        std::lock_guard<std::mutex> l(c.m);
-        QCOMPARE(c.awbCount, 1);
-        QVERIFY(c.threads.back() != std::this_thread::get_id());
-        int t = 0, n = 0;
-        QCOMPARE(get_TempTint(h, &t, &n), 0);
-        QCOMPARE(t, c.awbTemp);
-        QCOMPARE(n, c.awbTint);
-        QVERIFY(t != 3000);
+        {
+            std::lock_guard<std::mutex> l(c.m);
+            QCOMPARE(c.awbCount, 1);
+            QVERIFY(c.threads.back() != std::this_thread::get_id());
+            int t = 0, n = 0;
+            QCOMPARE(get_TempTint(h, &t, &n), 0);
+            QCOMPARE(t, c.awbTemp);
+            QCOMPARE(n, c.awbTint);
+            QVERIFY(t != 3000);
+        }
+        // Never with the collector locked: close waits for a callback that
+        // may be waiting for the lock.
         close(h);
     }
 
@@ -813,10 +817,10 @@ private slots:
         QCOMPARE(get_TempTint(h, &t, &n), 0);
         QCOMPARE(t, 5600);
         QCOMPARE(n, 1060);
+        close(h);
         std::lock_guard<std::mutex> l(c.m);
         QCOMPARE(c.awbTemp, 5600);
         QCOMPARE(c.awbTint, 1060);
-        close(h);
     }
 
     void monochromeHasNoColour()

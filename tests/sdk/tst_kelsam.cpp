@@ -373,12 +373,16 @@ private slots:
         }
         long t = 0;
         QCOMPARE(get_Param(h, VORLISAM_PARAM_EXPOTIME, &t), 0);
-        std::lock_guard<std::mutex> l(c.m);
-        long lastReported = 0;
-        for (auto& p : c.params)
-            if (p.first == VORLISAM_PARAM_EXPOTIME)
-                lastReported = p.second;
-        QCOMPARE(t, lastReported);
+        {
+            std::lock_guard<std::mutex> l(c.m);
+            long lastReported = 0;
+            for (auto& p : c.params)
+                if (p.first == VORLISAM_PARAM_EXPOTIME)
+                    lastReported = p.second;
+            QCOMPARE(t, lastReported);
+        }
+        // Never with the collector locked: close waits for a callback that
+        // may be waiting for the lock.
         close(h);
     }
 
@@ -395,13 +399,15 @@ private slots:
         QVERIFY(c.waitFor([&] {
             return !c.params.empty() && c.params.back().first == 6 && std::abs(c.params.back().second - 5400) < 50;
         }, 10000));
-        std::lock_guard<std::mutex> l(c.m);
-        long prev = 9000;
-        for (auto& p : c.params)
-            if (p.first == VORLISAM_PARAM_TEMPERATURE) {
-                QVERIFY(p.second < prev);
-                prev = p.second;
-            }
+        {
+            std::lock_guard<std::mutex> l(c.m);
+            long prev = 9000;
+            for (auto& p : c.params)
+                if (p.first == VORLISAM_PARAM_TEMPERATURE) {
+                    QVERIFY(p.second < prev);
+                    prev = p.second;
+                }
+        }
         close(h);
     }
 
