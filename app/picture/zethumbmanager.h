@@ -15,8 +15,11 @@ public:
     static constexpr int ThumbWidth = 216;
     // Width of the scaled copy returned for a picture without a thumbnail.
     static constexpr int FallbackWidth = 200;
-    // Larger pictures are refused before they are decoded.
-    static constexpr qint64 MaxPixels = 100LL * 1000 * 1000;
+    // Larger pictures are refused before they are decoded: almost eight
+    // times the largest camera frame (3840 x 2160). A progressive JPEG of a
+    // few kilobytes may declare any size, and decoding one of this size
+    // already takes about 0.9 GB (four colour planes held whole).
+    static constexpr qint64 MaxPixels = 64LL * 1000 * 1000;
 
     static ZeThumbManager& instance();
 

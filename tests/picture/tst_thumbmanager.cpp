@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -125,6 +126,29 @@ QByteArray monoPng(int w, int h)
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
+    return bytes;
+}
+
+// A small progressive JPEG whose frame header then declares w x h: the
+// scans that follow cover only the original 64 x 64.
+QByteArray progressiveJpeg(int w, int h)
+{
+    QImage img(64, 64, QImage::Format_RGB32);
+    img.fill(QColor(40, 160, 90));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(img))
+        return QByteArray();
+    const int sof = bytes.indexOf("\xFF\xC2");
+    if (sof < 0 || sof + 9 > bytes.size())
+        return QByteArray();
+    bytes[sof + 5] = char(h >> 8);
+    bytes[sof + 6] = char(h & 0xFF);
+    bytes[sof + 7] = char(w >> 8);
+    bytes[sof + 8] = char(w & 0xFF);
     return bytes;
 }
 
@@ -289,15 +313,30 @@ private slots:
         QVERIFY(thumb.pixelColor(108, 60).red() > 150);
     }
 
+    // Files of a few kilobytes that declare huge pictures; a decoder would
+    // reserve (and for a progressive JPEG, clear) memory for all of it.
+    void aHugePictureIsRefusedBeforeDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("png 10001 x 10001") << monoPng(10001, 10001) << true;
+        QTest::newRow("progressive jpeg 10000 x 10000") << progressiveJpeg(10000, 10000) << true;
+        QTest::newRow("progressive jpeg 8192 x 8192") << progressiveJpeg(8192, 8192) << true;
+        QTest::newRow("progressive jpeg, largest camera frame") << progressiveJpeg(3840, 2160) << false;
+    }
     void aHugePictureIsRefusedBeforeDecoding()
     {
-        // 10001 x 10001 pixels, a few kilobytes on disk.
-        const QString path = file("huge.png");
-        writeAll(path, monoPng(10001, 10001));
-        const QByteArray before = readAll(path);
-        QVERIFY(ZeThumbManager::instance().getThumbnail(path).isNull());
-        QVERIFY(!ZeThumbManager::instance().setThumbnail(path));
-        QCOMPARE(readAll(path), before);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        QVERIFY(!bytes.isEmpty());
+        const QString path = file("huge");
+        writeAll(path, bytes);
+        QCOMPARE(ZeThumbManager::instance().getThumbnail(path).isNull(), refused);
+        QCOMPARE(ZeThumbManager::instance().getThumbnail(bytes, "huge.jpg").isNull(), refused);
+        if (refused) {
+            QVERIFY(!ZeThumbManager::instance().setThumbnail(path));
+            QCOMPARE(readAll(path), bytes);
+        }
     }
 
     void sizeRules_data()
