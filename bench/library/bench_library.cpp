@@ -5,12 +5,12 @@
 //   bench_library [COUNT]     pictures are made once and kept next to the
 //                             benchmark (bench/bin/library-data)
 #include "simcore.h"
+#include "zebrowserules.h"
 #include "zefont.h"
 #include "zeglobal.h"
 #include "zelibrarywidget.h"
-#include "zethumbmanager.h"
-#include "zebrowserules.h"
 #include "zethumbitem.h"
+#include "zethumbmanager.h"
 #include "zethumbwidget.h"
 
 #include <QApplication>

@@ -114,9 +114,7 @@ private slots:
         QVERIFY(ZeLibLoader::instance().Encoder_Open);
         ZeLibLoader::instance().Motrel_Init();
 
-        m_simLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
-        QVERIFY2(m_simLib->load(), qPrintable(m_simLib->errorString()));
-        QVERIFY(g_sim.bind(*m_simLib, "KelcamSim"));
+        QVERIFY(loadStandIn(m_simLib, g_sim, "kelcam"));
     }
 
     void init()

@@ -91,11 +91,8 @@ private slots:
         ZeFont::instance().init();
         ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
         ZeLibLoader::instance().initFrom(ZE_OUT_DIR);
-        m_camLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
-        m_samLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelsam");
-        QVERIFY(m_camLib->load() && m_samLib->load());
-        QVERIFY(g_cam.bind(*m_camLib, "KelcamSim"));
-        QVERIFY(g_sam.bind(*m_samLib, "KelsamSim"));
+        QVERIFY(loadStandIn(m_camLib, g_cam, "kelcam"));
+        QVERIFY(loadStandIn(m_samLib, g_sam, "kelsam"));
     }
 
     void init()

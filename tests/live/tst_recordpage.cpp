@@ -93,11 +93,8 @@ private slots:
         ZeLibLoader::instance().initFrom(ZE_OUT_DIR);
         QVERIFY(ZeLibLoader::instance().Encoder_Open);
         ZeLibLoader::instance().Motrel_Init();
-        m_camLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
-        m_samLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelsam");
-        QVERIFY(m_camLib->load() && m_samLib->load());
-        QVERIFY(g_camSim.bind(*m_camLib, "KelcamSim"));
-        QVERIFY(g_samSim.bind(*m_samLib, "KelsamSim"));
+        QVERIFY(loadStandIn(m_camLib, g_camSim, "kelcam"));
+        QVERIFY(loadStandIn(m_samLib, g_samSim, "kelsam"));
     }
 
     void init()

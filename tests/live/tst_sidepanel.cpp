@@ -79,9 +79,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
         ZeFont::instance().init();
         ZeLibLoader::instance().initFrom(ZE_OUT_DIR);
-        m_simLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
-        QVERIFY2(m_simLib->load(), qPrintable(m_simLib->errorString()));
-        QVERIFY(g_sim.bind(*m_simLib, "KelcamSim"));
+        QVERIFY(loadStandIn(m_simLib, g_sim, "kelcam"));
     }
 
     void init() { g_sim.reset(); }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -70,6 +71,20 @@ struct SimControl {
         return QString::fromLatin1(b.constData()).split('\n', Qt::SkipEmptyParts);
     }
 };
+
+#ifdef ZE_OUT_DIR
+// Loads the stand-in "kelcam" or "kelsam" from the output folder and binds
+// its controls ("KelcamSim_..."); lib keeps the library loaded.
+inline bool loadStandIn(std::unique_ptr<QLibrary>& lib, SimControl& sim, const QString& name)
+{
+    lib = std::make_unique<QLibrary>(QStringLiteral(ZE_OUT_DIR "/lib") + name);
+    if (!lib->load()) {
+        qWarning("%s", qPrintable(lib->errorString()));
+        return false;
+    }
+    return sim.bind(*lib, name.left(1).toUpper() + name.mid(1) + "Sim");
+}
+#endif
 
 // Collects what a library calls back, from whatever thread.
 struct Collector {

@@ -55,12 +55,8 @@ private slots:
         QVERIFY(lib.Vorlicam_HotPlug);
         QVERIFY(lib.Vorlisam_Hotplug);
         // The same libraries again, for their control functions.
-        m_camLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelcam");
-        m_samLib = std::make_unique<QLibrary>(ZE_OUT_DIR "/libkelsam");
-        QVERIFY2(m_camLib->load(), qPrintable(m_camLib->errorString()));
-        QVERIFY2(m_samLib->load(), qPrintable(m_samLib->errorString()));
-        QVERIFY(m_cam.bind(*m_camLib, "KelcamSim"));
-        QVERIFY(m_sam.bind(*m_samLib, "KelsamSim"));
+        QVERIFY(loadStandIn(m_camLib, m_cam, "kelcam"));
+        QVERIFY(loadStandIn(m_samLib, m_sam, "kelsam"));
         // The video library's FFmpeg, already loaded with it: its log level
         // shows whether the library was initialised.
         m_avutil = std::make_unique<QLibrary>("avutil", 57);

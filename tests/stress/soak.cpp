@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     ZeFont::instance().init();
     ZeMapLoader::instance().loadXML(ZE_SOURCE_DIR "/i18n/en.xml", false);
     ZeLibLoader::instance().initFrom(ZE_OUT_DIR);
-    QLibrary camLib(ZE_OUT_DIR "/libkelcam");
+    std::unique_ptr<QLibrary> camLib;
     SimControl cam;
-    if (!camLib.load() || !cam.bind(camLib, "KelcamSim")) {
+    if (!loadStandIn(camLib, cam, "kelcam")) {
         std::fprintf(stderr, "soak: stand-in camera library not found\n");
         return 2;
     }
