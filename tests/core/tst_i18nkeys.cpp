@@ -347,8 +347,8 @@ private slots:
     {
         QFETCH(QString, code);
         const QString path = ZE_SOURCE_DIR "/i18n/" + code + ".xml";
-        if (!QFileInfo::exists(path))
-            QSKIP(qPrintable("i18n/" + code + ".xml does not exist yet"));
+        // Every language the program switches to has its file.
+        QVERIFY2(QFileInfo::exists(path), qPrintable("i18n/" + code + ".xml is missing"));
         QList<Entry> english;
         QString error;
         QVERIFY2(readEntries(ZE_SOURCE_DIR "/i18n/en.xml", &english, &error), qPrintable(error));

@@ -361,8 +361,7 @@ private slots:
     {
         QCOMPARE(g_sam.plug("sam-1", "Stage camera", "awb1080"), 0);
         Page p;
-        if (!p.hasSCam())
-            QSKIP("the camera page does not open second-SDK devices yet");
+        QVERIFY2(p.hasSCam(), "the camera page opened no second-SDK camera");
         ZeAWbPanel* wb = p.side->m_aWbPanel;
         QCOMPARE(p.side->m_wbPanel, static_cast<ZeWbPanel*>(wb));
         QVERIFY(p.exp()->llMode());
@@ -375,12 +374,13 @@ private slots:
         QCOMPARE(callsOf(g_sam, "Vorlisam_set_Param").last(), QString("Vorlisam_set_Param(h1,5,1)"));
         QVERIFY(!wb->m_temp->m_slider->isEnabled());
         QStringList seen;
-        QTest::qWaitFor([&] {
+        const bool reached = QTest::qWaitFor([&] {
             const QString t = wb->m_temp->m_edit->text();
             if (seen.isEmpty() || seen.last() != t)
                 seen << t;
             return t == "5400";
         }, 10000);
+        QVERIFY2(reached, qPrintable(seen.join(" ")));
         QVERIFY2(seen.size() >= 3, qPrintable(seen.join(" ")));
         QCOMPARE(seen.last(), QString("5400"));
         QCOMPARE(wb->m_temp->m_slider->value(), 5400);
@@ -390,8 +390,7 @@ private slots:
     {
         QCOMPARE(g_sam.plug("sam-1", "Stage camera", "rgb720"), 0);
         Page p;
-        if (!p.hasSCam())
-            QSKIP("the camera page does not open second-SDK devices yet");
+        QVERIFY2(p.hasSCam(), "the camera page opened no second-SDK camera");
         QCOMPARE(p.side->m_wbPanel, static_cast<ZeWbPanel*>(p.side->m_rgbWbPanel));
         QVERIFY(!p.side->m_miscPanel->isHidden());
         ZeValueControl* sharp = p.side->m_miscPanel->m_sharp;
@@ -415,8 +414,7 @@ private slots:
         QCOMPARE(g_sam.plug("sam-1", "Stage camera", "rgb720"), 0);
         QCOMPARE(g_cam.plug("cam-1", "Bench camera", "hd1080"), 0);
         Page p;
-        if (!p.hasSCam())
-            QSKIP("the camera page does not open second-SDK devices yet");
+        QVERIFY2(p.hasSCam(), "the camera page opened no second-SDK camera");
         QVERIFY(!p.side->m_rgbWbPanel->isHidden());
         QVERIFY(!p.side->m_miscPanel->isHidden());
 
@@ -441,8 +439,7 @@ private slots:
     {
         QCOMPARE(g_sam.plug("sam-1", "Stage camera", "zeromin"), 0);
         Page p;
-        if (!p.hasSCam())
-            QSKIP("the camera page does not open second-SDK devices yet");
+        QVERIFY2(p.hasSCam(), "the camera page opened no second-SDK camera");
         p.setAutoExposure(false);
         QSlider* s = p.exp()->m_time->m_slider;
         QVERIFY(s->isEnabled());
