@@ -106,7 +106,7 @@ bool writeValue(const QByteArray& fileBytes, const QByteArray& value, QByteArray
         const Exiv2::ExifKey key("Exif.Photo.MakerNote");
         for (auto it = exif.findKey(key); it != exif.end(); it = exif.findKey(key))
             exif.erase(it);
-        Exiv2::Value::AutoPtr v = Exiv2::Value::create(Exiv2::undefined);
+        auto v = Exiv2::Value::create(Exiv2::undefined);
         v->read(reinterpret_cast<const Exiv2::byte*>(value.constData()), long(value.size()), Exiv2::littleEndian);
         exif.add(key, v.get());
         image->setExifData(exif);

@@ -9,7 +9,6 @@
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
-#include <functional>
 
 namespace {
 
@@ -41,7 +40,7 @@ void logExiv2(const char* message)
 
 // Opens the file through plain file access: the path form of
 // ImageFactory::open would pick network access for "http://..." names.
-Exiv2::Image::AutoPtr openFile(const QString& path)
+auto openFile(const QString& path)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(name));
@@ -54,7 +53,8 @@ Exiv2::Image::AutoPtr openFile(const QString& path)
 
 // The EXIF thumbnail of the picture open() gives; null when there is none or
 // it does not decode (the caller then falls back to the picture).
-QImage exifThumbnail(const std::function<Exiv2::Image::AutoPtr()>& open, const QString& what)
+template <typename Open>
+QImage exifThumbnail(const Open& open, const QString& what)
 {
     try {
         auto image = open();
